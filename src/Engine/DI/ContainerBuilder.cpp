@@ -1,0 +1,28 @@
+#include "Engine/DI/ContainerBuilder.h"
+
+namespace Engine::DI {
+
+void ContainerBuilder::RegisterBuildCallback(std::function<void(Resolver&)> callback) {
+  if (built) throw RegistrationError("Build callback added to a builder that was already built");
+  if (!callback) throw RegistrationError("Empty build callback");
+  callbacks.push_back(std::move(callback));
+}
+
+std::unique_ptr<Scope> ContainerBuilder::Build() { return Make(nullptr); }
+
+std::unique_ptr<Scope> ContainerBuilder::Build(Scope& parent) {
+  if (parent.IsDisposed()) throw RegistrationError("Child scope built on a disposed parent");
+  return Make(&parent);
+}
+
+std::unique_ptr<Scope> ContainerBuilder::Make(Scope* parent) {
+  if (built) throw RegistrationError("A ContainerBuilder builds one scope only");
+  built = true;
+  // Owned before building, so what the build created is disposed if a step throws.
+  std::unique_ptr<Scope> scope(new Scope(parent, std::move(registrations)));
+  scope->Build(callbacks);
+  callbacks.clear();
+  return scope;
+}
+
+}  // namespace Engine::DI

@@ -1,0 +1,104 @@
+#pragma once
+// A built container: the objects of one lifetime (the whole run, one location scene).
+//
+// Building a scope (ContainerBuilder::Build) runs, in this order:
+//   1. scene components are found (if registered with a finder) and injected, and eager
+//      singletons are created, all in registration order;
+//   2. build callbacks run, in registration order (eager resolution in a chosen order goes here);
+//   3. every registration exposed as an entry-point interface is created, in registration order;
+//   4. Initialize on every IInitializable, in registration order.
+// Start on every IStartable runs once, at the beginning of the first frame: the first call of
+// FixedTick, Tick or LateTick, whichever the loop makes first. That is where an engine starts
+// its scene objects too, so services and components start in the same frame.
+//
+// A child scope resolves from itself first, then from its parents; a parent never sees its
+// children. Each scope drives only its own entry points; the game loop ticks every live scope.
+// Disposing a scope disposes its live children first, then calls Dispose on its IDisposables
+// and releases what it owns, in reverse order of creation (dependents before their
+// dependencies). Parents are never touched. Dispose scopes between frames, not from inside
+// one of their own ticks.
+
+#include <memory>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "Engine/DI/EntryPoints.h"
+#include "Engine/DI/Registration.h"
+#include "Engine/DI/Resolver.h"
+
+namespace Engine::DI {
+
+class Scope {
+ public:
+  ~Scope();
+  Scope(const Scope&) = delete;
+  Scope& operator=(const Scope&) = delete;
+
+  template <class T>
+  T& Resolve() {
+    return Resolver(*this, nullptr, nullptr).Resolve<T>();
+  }
+  template <class T>
+  T* TryResolve() {
+    return Resolver(*this, nullptr, nullptr).TryResolve<T>();
+  }
+  template <class T>
+  std::vector<T*> ResolveAll() {
+    return Resolver(*this, nullptr, nullptr).ResolveAll<T>();
+  }
+  template <class T>
+  bool IsRegistered() {
+    return Resolver(*this, nullptr, nullptr).IsRegistered<T>();
+  }
+
+  Scope* Parent() const { return parent; }
+
+  // Each does nothing once the scope is disposed.
+  void FixedTick();
+  void Tick();
+  void LateTick();
+  bool IsStarted() const { return started; }
+
+  void Dispose();
+  bool IsDisposed() const { return disposed; }
+
+ private:
+  friend class ContainerBuilder;
+  friend class Resolver;
+  using BuildCallback = std::function<void(Resolver&)>;
+
+  enum class State { Empty, Creating, Ready };
+  struct Slot {
+    std::unique_ptr<Detail::Registration> Entry;
+    Detail::Created Instance;
+    State Status = State::Empty;
+    Detail::Cast AsDisposable = nullptr;
+  };
+  struct Binding {
+    std::size_t Slot;
+    Detail::Cast Convert;
+  };
+
+  Scope(Scope* parent, std::vector<std::unique_ptr<Detail::Registration>> registrations);
+  void Build(const std::vector<BuildCallback>& callbacks);
+
+  const std::vector<Binding>* Bindings(std::type_index type) const;
+  void* Get(const Binding& binding, const Resolver* requester);
+  void Activate(std::size_t index, const Resolver* requester);
+  void EnsureStarted();
+  template <class I>
+  void Drive(const std::vector<Binding>& list, void (I::*operation)());
+
+  Scope* parent;
+  std::vector<Scope*> children;
+  std::vector<Slot> slots;
+  std::unordered_map<std::type_index, std::vector<Binding>> bindings;
+  // Slot indices in the order their objects became available.
+  std::vector<std::size_t> created;
+  std::vector<Binding> initializables, startables, tickables, lateTickables, fixedTickables;
+  bool started = false;
+  bool disposed = false;
+};
+
+}  // namespace Engine::DI
