@@ -5,7 +5,7 @@ namespace Engine::DI {
 void ContainerBuilder::RegisterBuildCallback(std::function<void(Resolver&)> callback) {
   if (built) throw RegistrationError("Build callback added to a builder that was already built");
   if (!callback) throw RegistrationError("Empty build callback");
-  callbacks.push_back(std::move(callback));
+  steps.push_back({0, std::move(callback)});
 }
 
 std::unique_ptr<Scope> ContainerBuilder::Build() { return Make(nullptr); }
@@ -20,8 +20,8 @@ std::unique_ptr<Scope> ContainerBuilder::Make(Scope* parent) {
   built = true;
   // Owned before building, so what the build created is disposed if a step throws.
   std::unique_ptr<Scope> scope(new Scope(parent, std::move(registrations)));
-  scope->Build(callbacks);
-  callbacks.clear();
+  scope->Build(steps);
+  steps.clear();
   return scope;
 }
 

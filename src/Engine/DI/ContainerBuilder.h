@@ -168,8 +168,8 @@ class ContainerBuilder {
                        "The template factory of " + TypeName<T>() + " made no component");
   }
 
-  // Runs with the finished scope after scene components and eager singletons, before
-  // Initialize; callbacks run in the order registered.
+  // Runs with the scope while it is built, after the steps registered before it and before
+  // Initialize (see Scope).
   void RegisterBuildCallback(std::function<void(Resolver&)> callback);
 
   // A root scope, or a child of parent that resolves from parent when it lacks a type.
@@ -181,6 +181,7 @@ class ContainerBuilder {
   template <class T>
   Detail::Registration& Add(Detail::Activation when) {
     if (built) throw RegistrationError("Registration of " + TypeName<T>() + " on a builder that was already built");
+    steps.push_back({registrations.size(), nullptr});
     registrations.push_back(
         std::make_unique<Detail::Registration>(typeid(T), when, Detail::Exposure{typeid(T), &Detail::Upcast<T, T>}));
     return *registrations.back();
@@ -215,7 +216,7 @@ class ContainerBuilder {
   std::unique_ptr<Scope> Make(Scope* parent);
 
   std::vector<std::unique_ptr<Detail::Registration>> registrations;
-  std::vector<std::function<void(Resolver&)>> callbacks;
+  std::vector<Detail::BuildStep> steps;
   bool built = false;
 };
 

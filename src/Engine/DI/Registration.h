@@ -73,5 +73,12 @@ struct Registration {
   }
 };
 
+// One thing Build does, in the order it was registered: make a registration that is due while
+// building (scene components, eager singletons), or run a build callback.
+struct BuildStep {
+  std::size_t Registration = 0;  // used when Callback is empty
+  std::function<void(Resolver&)> Callback;
+};
+
 }  // namespace Detail
 }  // namespace Engine::DI

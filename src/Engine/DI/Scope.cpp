@@ -37,12 +37,16 @@ Scope::Scope(Scope* parentScope, std::vector<std::unique_ptr<Detail::Registratio
 
 Scope::~Scope() { Dispose(); }
 
-void Scope::Build(const std::vector<BuildCallback>& callbacks) {
-  for (std::size_t i = 0; i < slots.size(); ++i) {
-    if (slots[i].Entry->When == Detail::Activation::AtBuild && slots[i].Status != State::Ready) Activate(i, nullptr);
-  }
+void Scope::Build(const std::vector<Detail::BuildStep>& steps) {
   Resolver resolver(*this, nullptr, nullptr);
-  for (const BuildCallback& callback : callbacks) callback(resolver);
+  for (const Detail::BuildStep& step : steps) {
+    if (step.Callback) {
+      step.Callback(resolver);
+    } else if (slots[step.Registration].Entry->When == Detail::Activation::AtBuild &&
+               slots[step.Registration].Status != State::Ready) {
+      Activate(step.Registration, nullptr);
+    }
+  }
   const auto drives = [this](std::size_t index) {
     const auto has = [index](const std::vector<Binding>& list) {
       return std::any_of(list.begin(), list.end(), [index](const Binding& b) { return b.Slot == index; });

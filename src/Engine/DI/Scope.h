@@ -2,11 +2,13 @@
 // A built container: the objects of one lifetime (the whole run, one location scene).
 //
 // Building a scope (ContainerBuilder::Build) runs, in this order:
-//   1. scene components are found (if registered with a finder) and injected, and eager
-//      singletons are created, all in registration order;
-//   2. build callbacks run, in registration order (eager resolution in a chosen order goes here);
-//   3. every registration exposed as an entry-point interface is created, in registration order;
-//   4. Initialize on every IInitializable, in registration order.
+//   1. in the order they were registered: scene components are found (if registered with a
+//      finder) and injected, eager singletons are created and build callbacks run. Anything a
+//      step resolves is completed on the spot, so a callback never sees a component uninjected.
+//      Eager resolution in a chosen order is a callback; registered before the scene
+//      components, it also comes before what their injection would pull in;
+//   2. every registration exposed as an entry-point interface is created, in registration order;
+//   3. Initialize on every IInitializable, in registration order.
 // Start on every IStartable runs once, at the beginning of the first frame: the first call of
 // FixedTick, Tick or LateTick, whichever the loop makes first. That is where an engine starts
 // its scene objects too, so services and components start in the same frame.
@@ -66,8 +68,6 @@ class Scope {
  private:
   friend class ContainerBuilder;
   friend class Resolver;
-  using BuildCallback = std::function<void(Resolver&)>;
-
   enum class State { Empty, Creating, Ready };
   struct Slot {
     std::unique_ptr<Detail::Registration> Entry;
@@ -81,7 +81,7 @@ class Scope {
   };
 
   Scope(Scope* parent, std::vector<std::unique_ptr<Detail::Registration>> registrations);
-  void Build(const std::vector<BuildCallback>& callbacks);
+  void Build(const std::vector<Detail::BuildStep>& steps);
 
   const std::vector<Binding>* Bindings(std::type_index type) const;
   void* Get(const Binding& binding, const Resolver* requester);

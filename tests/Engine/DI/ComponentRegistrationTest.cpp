@@ -88,6 +88,16 @@ TEST_F(Components, SceneComponentsAreInjectedWhileBuildingBeforeCallbacks) {
   EXPECT_EQ(&scope->Resolve<CoinPanel>(), &scene.Panel);
 }
 
+TEST_F(Components, CallbackRegisteredFirstRunsFirstAndFindsComponentsInjected) {
+  builder.RegisterBuildCallback([this](Resolver& r) {
+    journal.Lines.push_back("callback");
+    journal.Lines.push_back(r.Resolve<CoinPanel>().wallet != nullptr ? "panel ready" : "panel empty");
+  });
+  builder.RegisterComponent(&scene.Panel).WithParameter("label", "Coins");
+  auto scope = builder.Build();
+  EXPECT_EQ(Take(), (std::vector<std::string>{"callback", "Wallet", "CoinPanel injected", "panel ready"}));
+}
+
 TEST_F(Components, FoundComponentIsLookedUpOnceWhileBuilding) {
   int lookups = 0;
   builder.RegisterComponentInScene<Hud>([&]() -> Hud* {
