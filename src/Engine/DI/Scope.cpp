@@ -26,6 +26,10 @@ Scope::Scope(Scope* parentScope, std::vector<std::unique_ptr<Detail::Registratio
       if (exposure.Type == typeid(IFixedTickable)) fixedTickables.push_back(binding);
       if (exposure.Type == typeid(IDisposable)) slot.AsDisposable = exposure.Convert;
     }
+    slot.Driven = std::any_of(entry.Exposures.begin(), entry.Exposures.end(), [](const Detail::Exposure& e) {
+      return e.Type == typeid(IInitializable) || e.Type == typeid(IStartable) || e.Type == typeid(ITickable) ||
+             e.Type == typeid(ILateTickable) || e.Type == typeid(IFixedTickable) || e.Type == typeid(IDisposable);
+    });
     if (entry.When == Detail::Activation::Given) {
       slot.Instance = std::move(entry.Instance);
       slot.Status = State::Ready;
@@ -47,15 +51,8 @@ void Scope::Build(const std::vector<Detail::BuildStep>& steps) {
       Activate(step.Registration, nullptr);
     }
   }
-  const auto drives = [this](std::size_t index) {
-    const auto has = [index](const std::vector<Binding>& list) {
-      return std::any_of(list.begin(), list.end(), [index](const Binding& b) { return b.Slot == index; });
-    };
-    return slots[index].AsDisposable != nullptr || has(initializables) || has(startables) || has(tickables) ||
-           has(lateTickables) || has(fixedTickables);
-  };
   for (std::size_t i = 0; i < slots.size(); ++i) {
-    if (slots[i].Status != State::Ready && drives(i)) Activate(i, nullptr);
+    if (slots[i].Driven && slots[i].Status != State::Ready) Activate(i, nullptr);
   }
   Drive(initializables, &IInitializable::Initialize);
 }

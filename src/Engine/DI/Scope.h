@@ -17,8 +17,8 @@
 // children. Each scope drives only its own entry points; the game loop ticks every live scope.
 // Disposing a scope disposes its live children first, then calls Dispose on its IDisposables
 // and releases what it owns, in reverse order of creation (dependents before their
-// dependencies). Parents are never touched. Dispose scopes between frames, not from inside
-// one of their own ticks.
+// dependencies). Parents are never touched. Dispose scopes between frames: a tick that
+// disposes its own scope ends that frame's calls, but it is itself destroyed under its feet.
 
 #include <memory>
 #include <typeindex>
@@ -74,6 +74,7 @@ class Scope {
     Detail::Created Instance;
     State Status = State::Empty;
     Detail::Cast AsDisposable = nullptr;
+    bool Driven = false;  // exposed as some entry-point interface
   };
   struct Binding {
     std::size_t Slot;
