@@ -1,5 +1,6 @@
 #include "Engine/Routines/RoutineRunner.h"
 
+#include <cmath>
 #include <exception>
 #include <utility>
 
@@ -15,6 +16,9 @@ namespace {
 constexpr double Tolerance = 1e-6;
 
 std::uint32_t NextGeneration(std::uint32_t generation) { return generation + 1 == 0 ? 1 : generation + 1; }
+
+// A NaN wait would never end (nor ever be due); it counts as no wait at all.
+double Seconds(double value) { return std::isnan(value) ? 0 : value; }
 
 }  // namespace
 
@@ -118,8 +122,8 @@ detail::WaitState RoutineRunner::MakeWait(detail::WaitKind kind, double seconds)
     case detail::WaitKind::EndOfFrame: wait.Mark = endOfFrameTicks; break;
     default: wait.Mark = time.FrameCount(); break;
   }
-  if (kind == detail::WaitKind::Seconds) wait.Until = time.TimeSinceStart() + seconds;
-  if (kind == detail::WaitKind::SecondsRealtime) wait.Until = time.RealtimeSinceStartup() + seconds;
+  if (kind == detail::WaitKind::Seconds) wait.Until = time.TimeSinceStart() + Seconds(seconds);
+  if (kind == detail::WaitKind::SecondsRealtime) wait.Until = time.RealtimeSinceStartup() + Seconds(seconds);
   return wait;
 }
 
@@ -267,8 +271,9 @@ TimerHandle RoutineRunner::Schedule(const Object* owner, float delaySeconds, flo
   timer.Owner = owner != nullptr ? owner->GetId() : ObjectId{};
   timer.HasOwner = owner != nullptr;
   timer.Clock = clock;
-  timer.Due = Now(clock) + delaySeconds;
-  timer.Interval = intervalSeconds;
+  timer.Due = Now(clock) + Seconds(delaySeconds);
+  // Shorter intervals could not move the due time on (or would take forever to catch up).
+  timer.Interval = intervalSeconds >= Tolerance ? intervalSeconds : 0;
   timer.Repeating = repeating;
   timer.Mark = time.FrameCount();
   timer.Generation = NextGeneration(timer.Generation);

@@ -4,6 +4,9 @@
 // the runner reads the application's Time and never allocates while routines wait and
 // timers are pending.
 //
+// Within Tick, due timers fire first, then due routines resume, each in the order of their
+// slots.
+//
 // Every routine and timer has an owner, an engine object, or none for ones that live as long
 // as the application. Once the owner is destroyed its routines are dropped without running
 // again (their locals are destroyed) and its timers never fire. With an owner-active
@@ -71,7 +74,7 @@ class RoutineRunner {
                      TimerClock clock = TimerClock::Scaled);
   // Calls fn after delaySeconds, then every intervalSeconds, scheduled from the due times so
   // the calls do not drift; a frame that passes several due times makes all those calls.
-  // An interval of 0 or less calls fn once every frame.
+  // An interval under a microsecond calls fn once every frame.
   TimerHandle InvokeRepeating(const Object* owner, float delaySeconds, float intervalSeconds,
                               std::function<void()> fn, TimerClock clock = TimerClock::Scaled);
   bool CancelInvoke(TimerHandle handle);

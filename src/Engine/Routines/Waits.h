@@ -9,16 +9,19 @@
 // | WaitForSeconds(s)             | Tick of the first later frame at which s scaled seconds  |
 // |                               | have passed since the wait began (paused by TimeScale 0) |
 // | WaitForSecondsRealtime(s)     | the same with real time (runs on while paused)           |
-// | WaitForFixedUpdate            | TickFixed of the next fixed step                         |
+// | WaitForFixedUpdate            | TickFixed of the next fixed step (of the current one     |
+// |                               | when awaited inside FixedUpdate)                         |
 // | WaitForEndOfFrame             | TickEndOfFrame of this frame (the next one when awaited  |
 // |                               | at the end of a frame)                                   |
 // | WaitUntil(p) / WaitWhile(p)   | at once when p already holds / fails; else the Tick of   |
-// |                               | the first later frame at which it does                   |
+// |                               | the first later frame at which it does (checked once a   |
+// |                               | frame, in Tick)                                          |
 // | another Routine               | when that routine finishes, right away                   |
 //
 // "Later frame" means a wait never ends in the pass that began it: WaitForSeconds(0) lasts
 // one frame. Seconds count from the clock reading when the wait began (the current frame's
-// time included), less a microsecond so float frame times that sum to s are not a frame late.
+// time included), less a microsecond so float frame times that sum to s are not a frame late;
+// NaN seconds count as 0.
 // The waits are small values; a const one may be shared and awaited again and again.
 
 #include <type_traits>

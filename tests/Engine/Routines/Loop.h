@@ -44,11 +44,15 @@ struct Loop {
   Loop(const Loop&) = delete;
   Loop& operator=(const Loop&) = delete;
 
-  // Fixed steps, the game's Update (OnUpdate), routines, end of frame.
+  // Fixed steps (the game's FixedUpdate, then routines), the game's Update, routines, end of
+  // frame.
   void Step(float realDelta = FrameTime) {
     time.BeginFrame(realDelta);
     phase = Phase::Fixed;
-    while (time.NextFixedStep()) runner.TickFixed();
+    while (time.NextFixedStep()) {
+      if (OnFixedUpdate) OnFixedUpdate();
+      runner.TickFixed();
+    }
     time.EndFixedSteps();
     phase = Phase::Update;
     ++Updates;
@@ -66,6 +70,7 @@ struct Loop {
   Engine::Application app{Engine::ApplicationSettings{}};
   Engine::Time& time = app.GetTime();
   Engine::RoutineRunner& runner = app.Routines();
+  std::function<void()> OnFixedUpdate;
   std::function<void()> OnUpdate;
   int Updates = 0;
   std::vector<Engine::LogMessage> Logged;

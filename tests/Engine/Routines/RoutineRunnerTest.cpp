@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -62,6 +63,8 @@ TEST(Routines, EachWaitResumesInItsPartOfTheFrame) {
        {11, Phase::Update}},
       {"WaitForSeconds(0)", [](Loop& l, Moments& m) { return AwaitOnce(WaitForSeconds(0), l, m); },
        {1, Phase::Update}, {11, Phase::Update}},
+      {"WaitForSeconds(NaN)", [](Loop& l, Moments& m) { return AwaitOnce(WaitForSeconds(std::nanf("")), l, m); },
+       {1, Phase::Update}, {11, Phase::Update}},
       {"WaitForSeconds(0.5)", [](Loop& l, Moments& m) { return AwaitOnce(WaitForSeconds(0.5f), l, m); },
        {30, Phase::Update}, {40, Phase::Update}},
       {"WaitForSeconds(1)", [](Loop& l, Moments& m) { return AwaitOnce(WaitForSeconds(1), l, m); },
@@ -94,6 +97,19 @@ TEST(Routines, EachWaitResumesInItsPartOfTheFrame) {
     EXPECT_EQ(fromFrame10, Moments{c.fromFrame10});
     EXPECT_EQ(loop.runner.RunningCount(), 0);
   }
+}
+
+TEST(Routines, FixedWaitFromInsideFixedUpdateEndsAfterThatStep) {
+  Loop loop;
+  Moments fixed, nextFrame;
+  loop.OnFixedUpdate = [&] {
+    if (loop.time.FrameCount() != 2) return;
+    loop.runner.Start(nullptr, AwaitOnce(WaitForFixedUpdate{}, loop, fixed));
+    loop.runner.Start(nullptr, AwaitOnce(NextFrame{}, loop, nextFrame));
+  };
+  loop.Steps(4);
+  EXPECT_EQ(fixed, (Moments{{2, Phase::Fixed}}));
+  EXPECT_EQ(nextFrame, (Moments{{3, Phase::Update}}));
 }
 
 TEST(Routines, ConditionThatAlreadyHoldsDoesNotWait) {
@@ -466,6 +482,8 @@ TEST(Routines, RepeatingTimersCatchUpOrRunEveryFrame) {
       {0, 0.005f, 1, 4},     // 0, 0.005, 0.010, 0.015 have passed by 1/60 s
       {0, 0.005f, 60, 201},  // every 0.005 s from 0 to 1 s
       {0, 0, 60, 60},        // no interval: once a frame
+      {0, 1e-30f, 60, 60},   // too short to move the due time on: the same
+      {std::nanf(""), 0.5f, 60, 3},
       {0.5f, 0, 60, 31},
       {2, 1, 60, 0},
   };
