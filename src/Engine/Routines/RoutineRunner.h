@@ -8,8 +8,8 @@
 // slots.
 //
 // Every routine and timer has an owner, an engine object, or none for ones that live as long
-// as the application. Once the owner is destroyed its routines are dropped without running
-// again (their locals are destroyed) and its timers never fire. With an owner-active
+// as the application. Once the owner is destroyed its routines are dropped at the next tick
+// without running again (their locals are destroyed) and its timers never fire. With an owner-active
 // predicate set (the scene code sets it), a routine whose owner is inactive is stopped, and
 // none can be started on it, as a game engine does when an object is deactivated; timers keep
 // their schedule.
