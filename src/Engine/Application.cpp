@@ -10,7 +10,8 @@ thread_local Application* current = nullptr;
 thread_local std::vector<Application*> alive;
 }  // namespace
 
-Application::Application(ApplicationSettings applicationSettings) : settings(std::move(applicationSettings)) {
+Application::Application(ApplicationSettings applicationSettings)
+    : settings(std::move(applicationSettings)), random(settings.Seed), routines(time, logger, objects) {
   alive.push_back(this);
   current = this;
 }

@@ -9,7 +9,9 @@
 
 #include "Engine/Core/Event.h"
 #include "Engine/Log/Logger.h"
+#include "Engine/Math/Random.h"
 #include "Engine/Object/ObjectTable.h"
+#include "Engine/Routines/RoutineRunner.h"
 #include "Engine/Time/Time.h"
 
 namespace Engine {
@@ -19,6 +21,7 @@ struct ApplicationSettings {
   std::filesystem::path DataDir;
   // Shipped content (data/): scenes, templates, tables.
   std::filesystem::path ContentDir;
+  // Seeds GetRandom(), so a headless run from the same seed draws the same numbers.
   std::uint64_t Seed = 0;
   bool Headless = true;
 };
@@ -39,6 +42,8 @@ class Application {
   const ObjectTable& Objects() const { return objects; }
   Time& GetTime() { return time; }
   Logger& GetLogger() { return logger; }
+  Random& GetRandom() { return random; }
+  RoutineRunner& Routines() { return routines; }
 
   const ApplicationSettings& Settings() const { return settings; }
   const std::filesystem::path& PersistentDataPath() const { return settings.DataDir; }
@@ -60,6 +65,9 @@ class Application {
   ObjectTable objects;
   Logger logger;
   Time time;
+  Random random;
+  // Declared after what it reads, so routines end before the clock and the log go.
+  RoutineRunner routines;
   int targetFrameRate = -1;
   bool quitRequested = false;
 };

@@ -33,8 +33,9 @@ bool Time::NextFixedStep() {
     inFixedStep = false;
     return false;
   }
+  // A step taken within the tolerance leaves a tiny debt; keeping it (instead of clamping to
+  // 0) stops such steps from adding up to fixed time running ahead of scaled time.
   fixedAccumulator -= fixedDeltaTime;
-  if (fixedAccumulator < 0) fixedAccumulator = 0;
   fixedTime += fixedDeltaTime;
   inFixedStep = true;
   return true;

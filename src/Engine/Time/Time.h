@@ -16,6 +16,7 @@ class Time {
 
   // Scaled seconds of the current frame (0 while paused with TimeScale 0).
   float DeltaTime() const { return deltaTime; }
+  // The frame's seconds before scaling, capped by MaximumDeltaTime like DeltaTime.
   float UnscaledDeltaTime() const { return unscaledDeltaTime; }
   // Inside FixedUpdate DeltaTime-style code should use FixedDeltaTime.
   float FixedDeltaTime() const { return fixedDeltaTime; }
@@ -25,7 +26,7 @@ class Time {
 
   // Scaled seconds since start, this frame's DeltaTime included.
   double TimeSinceStart() const { return scaledTime; }
-  // Real seconds since start (also advances while TimeScale is 0).
+  // Real seconds since start, never capped (also advances while TimeScale is 0).
   double RealtimeSinceStartup() const { return realTime; }
   // Scaled time of the current fixed step.
   double FixedTime() const { return fixedTime; }
