@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "Engine/Text/CalendarTime.h"
 #include "Engine/Text/Format.h"
 #include "Engine/Text/NumberFormat.h"
 
@@ -46,9 +47,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view format(reinterpret_cast<const char*>(data), size);
 
   const Label label{7};
-  const std::array<Engine::Text::FormatArg, 13> args = {
-      42,   -7,          2.5,     -0.0, std::numeric_limits<double>::quiet_NaN(), 0.1F, "coin", true,
-      std::uint8_t{0x5D}, label, anyDouble, anyInteger, Engine::Text::FormatArg()};
+  const Engine::Text::CalendarTime time{2024, 12, 18, 14, 3, 5, 1234567};
+  const std::array<Engine::Text::FormatArg, 14> args = {
+      42,    -7,        2.5,       -0.0,       std::numeric_limits<double>::quiet_NaN(), 0.1F, "coin", true,
+      std::uint8_t{0x5D}, label, time, anyDouble, anyInteger, Engine::Text::FormatArg()};
   std::string out;
   try {
     out = Engine::Text::FormatArgs(format, args);
@@ -60,6 +62,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   try {
     (void)Engine::Text::ParseNumberFormat(format);
+  } catch (const Engine::Text::FormatError&) {
+  }
+  try {
+    (void)ToText(time, format);
   } catch (const Engine::Text::FormatError&) {
   }
   FormatNumber(anyDouble, format);

@@ -10,8 +10,8 @@
 //
 // Formats are often data, so every mistake is a FormatError that names the problem and its
 // byte position: Syntax for a lone "}" or "{", an unclosed item or a stray character,
-// IndexOutOfRange for an index without an argument, NumberFormat for a number format that does
-// not suit its value. Nothing is written on error.
+// IndexOutOfRange for an index without an argument, ValueFormat for a format that the value
+// does not know. Nothing is written on error.
 
 #include <array>
 #include <concepts>
@@ -87,7 +87,7 @@ class FormatArg {
   bool IsNull() const { return kind == Kind::Null; }
 
   // Appends the argument's text under `format` (empty for none). Throws FormatError
-  // (NumberFormat) when a number does not know the format.
+  // (ValueFormat) when the value does not know the format.
   void AppendTo(std::string& out, std::string_view format) const;
 
  private:

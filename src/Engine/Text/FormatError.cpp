@@ -8,8 +8,8 @@ std::string_view ToString(FormatErrorKind kind) {
       return "Syntax";
     case FormatErrorKind::IndexOutOfRange:
       return "IndexOutOfRange";
-    case FormatErrorKind::NumberFormat:
-      return "NumberFormat";
+    case FormatErrorKind::ValueFormat:
+      return "ValueFormat";
   }
   return "Unknown";
 }

@@ -13,7 +13,7 @@ namespace Engine::Text {
 enum class FormatErrorKind {
   Syntax,           // unbalanced braces, a malformed format item
   IndexOutOfRange,  // a format item names an argument that was not given
-  NumberFormat,     // a format specifier that the value's type does not know ("D2" on a double)
+  ValueFormat,      // a format the value's type does not know ("D2" on a double, "X" on a time)
 };
 
 std::string_view ToString(FormatErrorKind kind);

@@ -42,7 +42,7 @@ struct DecimalNumber {
 };
 
 [[noreturn]] void ThrowBadSpecifier(std::string_view format, std::string_view typeName) {
-  throw FormatError(FormatErrorKind::NumberFormat,
+  throw FormatError(FormatErrorKind::ValueFormat,
                     "number format \"" + std::string(format) + "\" is not valid for " + std::string(typeName));
 }
 
@@ -693,7 +693,7 @@ NumberFormatSpec ParseNumberFormat(std::string_view format) {
     }
     if (i == format.size() || format[i] == '\0') {
       if (tooLarge) {
-        throw FormatError(FormatErrorKind::NumberFormat, "the precision of number format \"" + std::string(format) +
+        throw FormatError(FormatErrorKind::ValueFormat, "the precision of number format \"" + std::string(format) +
                                                              "\" is above " + std::to_string(MaxNumberPrecision));
       }
       spec.Letter = format[0];

@@ -39,11 +39,11 @@ struct NumberFormatSpec {
 };
 
 // Splits a format into letter and precision; an empty format is "G". Throws FormatError
-// (NumberFormat) for a precision above MaxNumberPrecision. Whether the letter suits a
+// (ValueFormat) for a precision above MaxNumberPrecision. Whether the letter suits a
 // value's type is decided when formatting.
 NumberFormatSpec ParseNumberFormat(std::string_view format);
 
-// Each Append throws FormatError (NumberFormat) for a standard letter the type does not know.
+// Each Append throws FormatError (ValueFormat) for a standard letter the type does not know.
 void AppendNumber(std::string& out, double value, std::string_view format = {});
 void AppendNumber(std::string& out, float value, std::string_view format = {});
 // byteWidth is the size of the original type: "X" shows a negative value's two's complement

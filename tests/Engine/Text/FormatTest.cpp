@@ -131,7 +131,7 @@ TEST(Format, BadFormatsAreErrorsNamingProblemAndPosition) {
       {"ok {0} {2}", 2, FormatErrorKind::IndexOutOfRange, 7, "(2 arguments given)"},
       {"{0}", 0, FormatErrorKind::IndexOutOfRange, 0, "out of range"},
       {"{999999}", 1, FormatErrorKind::IndexOutOfRange, 0, "999999"},
-      {"value {0:D2}", 1, FormatErrorKind::NumberFormat, 6, "\"D2\" is not valid for a double"},
+      {"value {0:D2}", 1, FormatErrorKind::ValueFormat, 6, "\"D2\" is not valid for a double"},
   };
   const std::vector<FormatArg> args = {FormatArg(2.5), FormatArg("second")};
   for (const auto& row : cases) {

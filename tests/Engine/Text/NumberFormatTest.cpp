@@ -318,7 +318,7 @@ TEST(NumberFormat, StandardLetterUnknownToTheTypeIsAnError) {
       }
       ADD_FAILURE() << "no error";
     } catch (const FormatError& error) {
-      EXPECT_EQ(error.Kind(), FormatErrorKind::NumberFormat);
+      EXPECT_EQ(error.Kind(), FormatErrorKind::ValueFormat);
       EXPECT_NE(std::string(error.what()).find(std::string(row.Format)), std::string::npos) << error.what();
     }
   }
