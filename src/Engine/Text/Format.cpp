@@ -98,7 +98,7 @@ class CompositeParser {
       value = value * 10 + static_cast<std::size_t>(ch - '0');
       ch = Advance(itemStart);
     } while (IsAsciiDigit(ch) && value < limit);
-    if (IsAsciiDigit(ch)) {
+    if (value >= limit || IsAsciiDigit(ch)) {
       Fail(FormatErrorKind::Syntax, pos, std::string(what) + " is too large (limit " + std::to_string(limit - 1) + ")");
     }
     return value;

@@ -5,7 +5,6 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
-#include <limits>
 #include <vector>
 
 #include "Engine/Text/FormatError.h"
@@ -67,12 +66,6 @@ void ReadScientific(std::string_view text, DecimalNumber& number) {
     if (c != '.') number.Digits += c;
   }
   number.Scale = exponent + 1;
-  const auto first = number.Digits.find_first_not_of('0');
-  if (first == std::string::npos) {
-    number.Digits.clear();
-    number.Scale = 0;
-    return;
-  }
   TrimTrailingZeros(number);
 }
 
@@ -111,7 +104,7 @@ DecimalNumber ToDecimal(F value, DigitsMode mode, int count) {
   number.Negative = std::signbit(value);
   const F magnitude = std::fabs(value);
   if (magnitude == 0) return number;
-  // The largest double has 309 integer digits; the precision is capped at MaxNumberPrecision.
+  // Room for the 309 integer digits of the largest double and MaxNumberPrecision + 2 decimals.
   std::array<char, 1400> buffer;
   std::to_chars_result result{};
   switch (mode) {
@@ -583,43 +576,43 @@ void AppendFloatingPoint(std::string& out, F value, std::string_view format, std
     }
     return;
   }
-  const NumberFormatSpec spec = ParseNumberFormat(format);
-  if (spec.IsCustom()) {
+  const NumberFormatParts parts = ParseNumberFormat(format);
+  if (parts.IsCustom()) {
     DecimalNumber number = ToDecimal(value, DigitsMode::Significant, customDigits);
     AppendCustom(out, number, format);
     return;
   }
-  const char upper = ToUpperAscii(spec.Letter);
+  const char upper = ToUpperAscii(parts.Letter);
   DecimalNumber number;
   int generalDigits = 0;
   switch (upper) {
     case 'R':
     case 'G':
-      if (upper == 'R' || spec.Precision <= 0) {
+      if (upper == 'R' || parts.Precision <= 0) {
         number = ToDecimal(value, DigitsMode::Shortest, 0);
         generalDigits = std::max(static_cast<int>(number.Digits.size()), roundTripDigits);
       } else {
-        number = ToDecimal(value, DigitsMode::Significant, spec.Precision);
-        generalDigits = spec.Precision;
+        number = ToDecimal(value, DigitsMode::Significant, parts.Precision);
+        generalDigits = parts.Precision;
       }
       break;
     case 'E':
       number = ToDecimal(value, DigitsMode::Significant,
-                         (spec.Precision < 0 ? DefaultExponentDecimals : spec.Precision) + 1);
+                         (parts.Precision < 0 ? DefaultExponentDecimals : parts.Precision) + 1);
       break;
     case 'F':
     case 'N':
     case 'C':
-      number = ToDecimal(value, DigitsMode::Decimals, spec.Precision < 0 ? DefaultDecimals : spec.Precision);
+      number = ToDecimal(value, DigitsMode::Decimals, parts.Precision < 0 ? DefaultDecimals : parts.Precision);
       break;
     case 'P':
       // Digits of value × 100 to the precision are digits of value to two more places.
-      number = ToDecimal(value, DigitsMode::Decimals, (spec.Precision < 0 ? DefaultDecimals : spec.Precision) + 2);
+      number = ToDecimal(value, DigitsMode::Decimals, (parts.Precision < 0 ? DefaultDecimals : parts.Precision) + 2);
       break;
     default:
       ThrowBadSpecifier(format, typeName);
   }
-  AppendStandard(out, number, spec.Letter, spec.Precision, generalDigits);
+  AppendStandard(out, number, parts.Letter, parts.Precision, generalDigits);
 }
 
 void AppendZeroPadded(std::string& out, std::string_view digits, int minDigits) {
@@ -636,29 +629,29 @@ void AppendInteger(std::string& out, std::uint64_t magnitude, bool negative, std
     out.append(buffer.data(), result.ptr);
     return;
   }
-  const NumberFormatSpec spec = ParseNumberFormat(format);
-  if (spec.IsCustom()) {
+  const NumberFormatParts parts = ParseNumberFormat(format);
+  if (parts.IsCustom()) {
     DecimalNumber number = IntegerToDecimal(magnitude, negative);
     AppendCustom(out, number, format);
     return;
   }
-  const char upper = ToUpperAscii(spec.Letter);
-  if (upper == 'D' || (upper == 'G' && spec.Precision < 1)) {
+  const char upper = ToUpperAscii(parts.Letter);
+  if (upper == 'D' || (upper == 'G' && parts.Precision < 1)) {
     if (negative) out += '-';
     const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude);
     AppendZeroPadded(out, std::string_view(buffer.data(), static_cast<std::size_t>(result.ptr - buffer.data())),
-                     spec.Precision);
+                     parts.Precision);
     return;
   }
   if (upper == 'X' || upper == 'B') {
     const std::uint64_t mask = byteWidth >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (byteWidth * 8)) - 1;
     const auto result =
         std::to_chars(buffer.data(), buffer.data() + buffer.size(), bits & mask, upper == 'X' ? 16 : 2);
-    if (spec.Letter == 'X') {
+    if (parts.Letter == 'X') {
       std::transform(buffer.data(), result.ptr, buffer.data(), ToUpperAscii);
     }
     AppendZeroPadded(out, std::string_view(buffer.data(), static_cast<std::size_t>(result.ptr - buffer.data())),
-                     spec.Precision);
+                     parts.Precision);
     return;
   }
   switch (upper) {
@@ -673,14 +666,14 @@ void AppendInteger(std::string& out, std::uint64_t magnitude, bool negative, std
       ThrowBadSpecifier(format, "an integer");
   }
   DecimalNumber number = IntegerToDecimal(magnitude, negative);
-  AppendStandard(out, number, spec.Letter, spec.Precision, spec.Precision);
+  AppendStandard(out, number, parts.Letter, parts.Precision, parts.Precision);
 }
 
 }  // namespace
 
-NumberFormatSpec ParseNumberFormat(std::string_view format) {
-  NumberFormatSpec spec;
-  if (format.empty() || format[0] == '\0') return spec;
+NumberFormatParts ParseNumberFormat(std::string_view format) {
+  NumberFormatParts parts;
+  if (format.empty() || format[0] == '\0') return parts;
   if (IsAsciiLetter(format[0])) {
     // A letter followed by nothing but digits (a NUL ends the format) is a standard format.
     std::size_t i = 1;
@@ -696,14 +689,14 @@ NumberFormatSpec ParseNumberFormat(std::string_view format) {
         throw FormatError(FormatErrorKind::ValueFormat, "the precision of number format \"" + std::string(format) +
                                                              "\" is above " + std::to_string(MaxNumberPrecision));
       }
-      spec.Letter = format[0];
-      spec.Precision = i == 1 ? -1 : precision;
-      return spec;
+      parts.Letter = format[0];
+      parts.Precision = i == 1 ? -1 : precision;
+      return parts;
     }
   }
-  spec.Letter = '\0';
-  spec.Precision = -1;
-  return spec;
+  parts.Letter = '\0';
+  parts.Precision = -1;
+  return parts;
 }
 
 void AppendNumber(std::string& out, double value, std::string_view format) {

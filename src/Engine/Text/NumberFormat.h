@@ -6,7 +6,9 @@
 //   notation ("1E+17", "1E-05") from exponent 17 on for double, 9 for float, and below -4.
 // - Standard formats, a letter and an optional precision: "F2", "N0", "E3", "P0", "C", "G5",
 //   and for integers also "D3", "X2"/"x2", "B8". They round the exact binary value to the
-//   nearest, an exact tie to the even digit (0.125 "F2" gives 0.12, 2.675 gives 2.67).
+//   nearest, an exact tie to the even digit (0.125 "F2" gives 0.12, 2.675 gives 2.67);
+//   integers cut by "E" or "G" round half up (12355 "E2" gives 1.24E+004).
+//   Percent and currency use the en-US patterns: 0.5 "P0" gives 50%, -5 "C" gives -$5.00.
 // - Anything else is a custom picture: "0", "00", "0.##", "#,##0", "0%", "0.0E+00",
 //   "+#;-#;0" (positive;negative;zero sections). A double is first cut to 15 significant digits
 //   (a float to 7), then rounded half away from zero: 2.5 "0" gives 3, 1.005 "0.00" gives 1.01.
@@ -29,7 +31,7 @@ concept FormattableInteger =
 // Precisions above this are refused: a table must not make us build a megabyte of zeros.
 inline constexpr int MaxNumberPrecision = 999;
 
-struct NumberFormatSpec {
+struct NumberFormatParts {
   // The standard format letter as written ('F', 'x' ...), or '\0' for a custom picture.
   char Letter = 'G';
   // The digits after the letter, -1 when there are none.
@@ -41,7 +43,7 @@ struct NumberFormatSpec {
 // Splits a format into letter and precision; an empty format is "G". Throws FormatError
 // (ValueFormat) for a precision above MaxNumberPrecision. Whether the letter suits a
 // value's type is decided when formatting.
-NumberFormatSpec ParseNumberFormat(std::string_view format);
+NumberFormatParts ParseNumberFormat(std::string_view format);
 
 // Each Append throws FormatError (ValueFormat) for a standard letter the type does not know.
 void AppendNumber(std::string& out, double value, std::string_view format = {});

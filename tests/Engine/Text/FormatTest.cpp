@@ -85,6 +85,7 @@ TEST(Format, CompositeCases) {
       {Format("{0} | {0:F2} | {0,8:0}", Game::Sample::Meters{2.25}), "2.3 m | 2.25 m |      2 m"},
   };
   for (const auto& row : cases) EXPECT_EQ(row.Actual, row.Expected);
+  EXPECT_EQ(Format("{0,999999}", 1).size(), 999999U);
 }
 
 TEST(Format, RuntimeArgumentListsFromTables) {
@@ -125,8 +126,9 @@ TEST(Format, BadFormatsAreErrorsNamingProblemAndPosition) {
       {"{0;F2}", 1, FormatErrorKind::Syntax, 2, "unexpected ';'"},
       {"{0 1}", 1, FormatErrorKind::Syntax, 3, "unexpected '1'"},
       {"{0:{1}}", 2, FormatErrorKind::Syntax, 3, "'{' inside the format item"},
-      {"{10000000}", 1, FormatErrorKind::Syntax, 8, "too large"},
-      {"{0,10000000}", 1, FormatErrorKind::Syntax, 10, "too large"},
+      {"{10000000}", 1, FormatErrorKind::Syntax, 8, "too large (limit 999999)"},
+      {"{1000000}", 1, FormatErrorKind::Syntax, 8, "too large"},
+      {"{0,1000000}", 1, FormatErrorKind::Syntax, 10, "too large"},
       {"{1}", 1, FormatErrorKind::IndexOutOfRange, 0, "argument index 1 is out of range (1 argument given)"},
       {"ok {0} {2}", 2, FormatErrorKind::IndexOutOfRange, 7, "(2 arguments given)"},
       {"{0}", 0, FormatErrorKind::IndexOutOfRange, 0, "out of range"},
