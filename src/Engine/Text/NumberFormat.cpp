@@ -26,17 +26,13 @@ constexpr int DefaultExponentDecimals = 6;   // "E" without a precision
 // Shortest digits switch to scientific notation above these many integer digits.
 constexpr int DoubleRoundTripDigits = 17;
 constexpr int FloatRoundTripDigits = 9;
-// Custom pictures start from this many significant digits, for compatibility with older runtimes.
-constexpr int DoubleCustomDigits = 15;
-constexpr int FloatCustomDigits = 7;
 
 // value = 0.Digits × 10^Scale; Digits has no leading or trailing zeros and is empty for zero.
 struct DecimalNumber {
   std::string Digits;
   int Scale = 0;
   bool Negative = false;
-  // Digits of a floating-point value come correctly rounded from the conversion, so the
-  // standard formats only cut them; integers keep every digit and round half up.
+  // Floating-point values keep a negative zero; integers have none.
   bool FloatingPoint = false;
 };
 
@@ -93,39 +89,32 @@ void ReadFixed(std::string_view text, DecimalNumber& number) {
   TrimTrailingZeros(number);
 }
 
-// Exact digits of |value|: the shortest round-trip digits (mode Shortest), a number of
-// significant digits, or a number of digits after the decimal point; ties to even.
-enum class DigitsMode { Shortest, Significant, Decimals };
+// Digits of |value|: the shortest round-trip digits, or every digit of the exact binary value.
+// Rounding works on the exact digits so that a true midpoint (2.5, 0.125) goes away from
+// zero and a value just below one (1.005 is 1.00499999999999989...) goes down.
+enum class DigitsMode { Shortest, Exact };
+
+// Every double has a finite decimal expansion with at most this many digits after the point.
+constexpr int ExactDecimals = 1074;
 
 template <class F>
-DecimalNumber ToDecimal(F value, DigitsMode mode, int count) {
+DecimalNumber ToDecimal(F value, DigitsMode mode) {
   DecimalNumber number;
   number.FloatingPoint = true;
   number.Negative = std::signbit(value);
   const F magnitude = std::fabs(value);
   if (magnitude == 0) return number;
-  // Room for the 309 integer digits of the largest double and MaxNumberPrecision + 2 decimals.
+  // Room for the 309 integer digits of the largest double, the point and ExactDecimals digits.
   std::array<char, 1400> buffer;
-  std::to_chars_result result{};
-  switch (mode) {
-    case DigitsMode::Shortest:
-      result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude, std::chars_format::scientific);
-      break;
-    case DigitsMode::Significant:
-      // The exact binary value is the same in double, and double gives exact digits.
-      result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), static_cast<double>(magnitude),
-                             std::chars_format::scientific, std::max(count, 1) - 1);
-      break;
-    case DigitsMode::Decimals:
-      result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), static_cast<double>(magnitude),
-                             std::chars_format::fixed, count);
-      break;
-  }
-  const std::string_view text(buffer.data(), static_cast<std::size_t>(result.ptr - buffer.data()));
-  if (mode == DigitsMode::Decimals) {
-    ReadFixed(text, number);
+  if (mode == DigitsMode::Shortest) {
+    const auto result =
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude, std::chars_format::scientific);
+    ReadScientific(std::string_view(buffer.data(), static_cast<std::size_t>(result.ptr - buffer.data())), number);
   } else {
-    ReadScientific(text, number);
+    // A float's binary value is the same in double.
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), static_cast<double>(magnitude),
+                                      std::chars_format::fixed, ExactDecimals);
+    ReadFixed(std::string_view(buffer.data(), static_cast<std::size_t>(result.ptr - buffer.data())), number);
   }
   return number;
 }
@@ -145,12 +134,12 @@ DecimalNumber IntegerToDecimal(std::uint64_t magnitude, bool negative) {
   return number;
 }
 
-// Keeps `pos` digits, rounding half up unless the digits are already correctly rounded.
-void RoundNumber(DecimalNumber& number, int pos, bool correctlyRounded) {
+// Keeps `pos` digits, rounding half up (away from zero: the sign is kept apart).
+void RoundNumber(DecimalNumber& number, int pos) {
   auto& digits = number.Digits;
   const int size = static_cast<int>(digits.size());
   int kept = std::clamp(pos, 0, size);
-  const bool roundUp = kept == pos && kept < size && !correctlyRounded && digits[static_cast<std::size_t>(kept)] >= '5';
+  const bool roundUp = kept == pos && kept < size && digits[static_cast<std::size_t>(kept)] >= '5';
   if (roundUp) {
     while (kept > 0 && digits[static_cast<std::size_t>(kept - 1)] == '9') --kept;
     if (kept > 0) {
@@ -247,25 +236,24 @@ void AppendScientific(std::string& out, const DecimalNumber& number, int signifi
 
 // A standard format applied to digits produced for it (see StandardDigits).
 void AppendStandard(std::string& out, DecimalNumber& number, char letter, int precision, int generalDigits) {
-  const bool correct = number.FloatingPoint;
   switch (ToUpperAscii(letter)) {
     case 'F': {
       const int decimals = precision < 0 ? DefaultDecimals : precision;
-      RoundNumber(number, number.Scale + decimals, correct);
+      RoundNumber(number, number.Scale + decimals);
       if (number.Negative) out += '-';
       AppendFixed(out, number, decimals, false);
       return;
     }
     case 'N': {
       const int decimals = precision < 0 ? DefaultDecimals : precision;
-      RoundNumber(number, number.Scale + decimals, correct);
+      RoundNumber(number, number.Scale + decimals);
       if (number.Negative) out += '-';
       AppendFixed(out, number, decimals, true);
       return;
     }
     case 'C': {
       const int decimals = precision < 0 ? DefaultDecimals : precision;
-      RoundNumber(number, number.Scale + decimals, correct);
+      RoundNumber(number, number.Scale + decimals);
       if (number.Negative) out += '-';
       out += CurrencySymbol;
       AppendFixed(out, number, decimals, true);
@@ -274,7 +262,7 @@ void AppendStandard(std::string& out, DecimalNumber& number, char letter, int pr
     case 'P': {
       const int decimals = precision < 0 ? DefaultDecimals : precision;
       if (!number.Digits.empty()) number.Scale += 2;
-      RoundNumber(number, number.Scale + decimals, correct);
+      RoundNumber(number, number.Scale + decimals);
       if (number.Negative) out += '-';
       AppendFixed(out, number, decimals, true);
       out += '%';
@@ -282,14 +270,14 @@ void AppendStandard(std::string& out, DecimalNumber& number, char letter, int pr
     }
     case 'E': {
       const int significant = (precision < 0 ? DefaultExponentDecimals : precision) + 1;
-      RoundNumber(number, significant, correct);
+      RoundNumber(number, significant);
       if (number.Negative) out += '-';
       AppendScientific(out, number, significant, letter == 'e' ? 'e' : 'E');
       return;
     }
     case 'G':
     case 'R': {
-      RoundNumber(number, generalDigits, correct);
+      RoundNumber(number, generalDigits);
       if (number.Negative) out += '-';
       AppendGeneral(out, number, generalDigits, (letter == 'g' || letter == 'r') ? 'e' : 'E');
       return;
@@ -423,7 +411,7 @@ void AppendCustom(std::string& result, DecimalNumber& number, std::string_view f
     if (!number.Digits.empty()) {
       number.Scale += layout.ScaleAdjust;
       const int pos = layout.Scientific ? layout.DigitCount : number.Scale + layout.DigitCount - layout.DecimalPos;
-      RoundNumber(number, pos, false);
+      RoundNumber(number, pos);
       if (number.Digits.empty()) {
         // Rounded to zero: the zero section shows it, when there is one.
         const std::size_t zeroSection = FindSection(format, 2);
@@ -567,7 +555,7 @@ void AppendCustom(std::string& result, DecimalNumber& number, std::string_view f
 
 template <class F>
 void AppendFloatingPoint(std::string& out, F value, std::string_view format, std::string_view typeName,
-                         int roundTripDigits, int customDigits) {
+                         int roundTripDigits) {
   if (!std::isfinite(value)) {
     if (std::isnan(value)) {
       out += NaNSymbol;
@@ -578,7 +566,7 @@ void AppendFloatingPoint(std::string& out, F value, std::string_view format, std
   }
   const NumberFormatParts parts = ParseNumberFormat(format);
   if (parts.IsCustom()) {
-    DecimalNumber number = ToDecimal(value, DigitsMode::Significant, customDigits);
+    DecimalNumber number = ToDecimal(value, DigitsMode::Exact);
     AppendCustom(out, number, format);
     return;
   }
@@ -589,25 +577,23 @@ void AppendFloatingPoint(std::string& out, F value, std::string_view format, std
     case 'R':
     case 'G':
       if (upper == 'R' || parts.Precision <= 0) {
-        number = ToDecimal(value, DigitsMode::Shortest, 0);
+        number = ToDecimal(value, DigitsMode::Shortest);
         generalDigits = std::max(static_cast<int>(number.Digits.size()), roundTripDigits);
       } else {
-        number = ToDecimal(value, DigitsMode::Significant, parts.Precision);
+        number = ToDecimal(value, DigitsMode::Exact);
         generalDigits = parts.Precision;
       }
       break;
     case 'E':
-      number = ToDecimal(value, DigitsMode::Significant,
-                         (parts.Precision < 0 ? DefaultExponentDecimals : parts.Precision) + 1);
+      number = ToDecimal(value, DigitsMode::Exact);
       break;
     case 'F':
     case 'N':
     case 'C':
-      number = ToDecimal(value, DigitsMode::Decimals, parts.Precision < 0 ? DefaultDecimals : parts.Precision);
+      number = ToDecimal(value, DigitsMode::Exact);
       break;
     case 'P':
-      // Digits of value × 100 to the precision are digits of value to two more places.
-      number = ToDecimal(value, DigitsMode::Decimals, (parts.Precision < 0 ? DefaultDecimals : parts.Precision) + 2);
+      number = ToDecimal(value, DigitsMode::Exact);
       break;
     default:
       ThrowBadSpecifier(format, typeName);
@@ -700,11 +686,11 @@ NumberFormatParts ParseNumberFormat(std::string_view format) {
 }
 
 void AppendNumber(std::string& out, double value, std::string_view format) {
-  AppendFloatingPoint(out, value, format, "a double", DoubleRoundTripDigits, DoubleCustomDigits);
+  AppendFloatingPoint(out, value, format, "a double", DoubleRoundTripDigits);
 }
 
 void AppendNumber(std::string& out, float value, std::string_view format) {
-  AppendFloatingPoint(out, value, format, "a float", FloatRoundTripDigits, FloatCustomDigits);
+  AppendFloatingPoint(out, value, format, "a float", FloatRoundTripDigits);
 }
 
 void AppendSignedInteger(std::string& out, std::int64_t value, int byteWidth, std::string_view format) {

@@ -5,13 +5,14 @@
 // - No format (or "G", "R"): the shortest digits that read back as the same value; scientific
 //   notation ("1E+17", "1E-05") from exponent 17 on for double, 9 for float, and below -4.
 // - Standard formats, a letter and an optional precision: "F2", "N0", "E3", "P0", "C", "G5",
-//   and for integers also "D3", "X2"/"x2", "B8". They round the exact binary value to the
-//   nearest, an exact tie to the even digit (0.125 "F2" gives 0.12, 2.675 gives 2.67);
-//   integers cut by "E" or "G" round half up (12355 "E2" gives 1.24E+004).
+//   and for integers also "D3", "X2"/"x2", "B8".
 //   Percent and currency use the en-US patterns: 0.5 "P0" gives 50%, -5 "C" gives -$5.00.
 // - Anything else is a custom picture: "0", "00", "0.##", "#,##0", "0%", "0.0E+00",
-//   "+#;-#;0" (positive;negative;zero sections). A double is first cut to 15 significant digits
-//   (a float to 7), then rounded half away from zero: 2.5 "0" gives 3, 1.005 "0.00" gives 1.01.
+//   "+#;-#;0" (positive;negative;zero sections).
+// - Every rounding works on the exact binary value: to the nearest, a true midpoint away from
+//   zero (2.5 "F0" and "0" give 3, 0.125 "F2" gives 0.13, 12355 "E2" gives 1.24E+004), a value
+//   just below one down (1.005 is 1.00499999999999989..., so "F2" gives 1.00). fmt and printf
+//   round midpoints to even, which is why the digits are rounded here.
 // - Negative zero keeps its sign where the runtime keeps it: -0.0 gives "-0", and so does
 //   -0.4 with "F0" or "0"; a zero section ("+#;-#;0") shows "0".
 

@@ -71,7 +71,7 @@ TEST(Format, CompositeCases) {
       {Format("[{0,-5}]", 42), "[42   ]"},
       {Format("[{0,3}]", 12345), "[12345]"},
       {Format("[{0,6:F2}]", 3.14159), "[  3.14]"},
-      {Format("[{0 , -6 :F1}]", 2.25), "[2.2   ]"},
+      {Format("[{0 , -6 :F1}]", 2.25), "[2.3   ]"},
       {Format("[{0,0}]", "x"), "[x]"},
       // Widths count UTF-16 units: one for é, two for an emoji.
       {Format("[{0,3}]", "\xC3\xA9"), "[  \xC3\xA9]"},

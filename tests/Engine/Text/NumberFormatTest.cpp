@@ -29,11 +29,10 @@ struct DoubleCase {
 // less obvious rows:
 // - Shortest digits switch to scientific notation from exponent 17 (the round-trip digit
 //   count of a double), so 1E+15 and 1E+16 print in full; below 1E-04 they switch too.
-// - Standard formats round the exact binary value; an exact tie goes to the even digit
-//   (2.5 "F0" -> 2, 0.125 "F2" -> 0.12), a value just below a tie goes down (1.005 is
-//   1.00499999999999989...).
-// - Custom pictures first cut a double to 15 significant digits, then round half away from
-//   zero: 1.005 "0.00" -> 1.01, 2.5 "0" -> 3.
+// - Standard and custom formats alike round the exact binary value to nearest, a true
+//   midpoint away from zero (2.5 "F0" -> 3, 0.125 "F2" -> 0.13, -2.5 "0" -> -3), and a value
+//   just below a midpoint goes down (1.005 is 1.00499999999999989..., so "F2" and "0.00"
+//   both give 1.00).
 const std::vector<DoubleCase> DoubleCases = {
     // General format: ToString(), "{0}", "G", "R".
     {0.0, "", "0"},
@@ -69,7 +68,7 @@ const std::vector<DoubleCase> DoubleCases = {
     {2.5, "G0", "2.5"},
     {1e20, "r", "1e+20"},
     {0.1, "R", "0.1"},
-    {1234.5, "G4", "1234"},
+    {1234.5, "G4", "1235"},
     {1235.5, "G4", "1236"},
     {123456.0, "G3", "1.23E+05"},
     {0.0001234, "G2", "0.00012"},
@@ -82,15 +81,15 @@ const std::vector<DoubleCase> DoubleCases = {
     {1.1, "F2", "1.10"},
     {1234.5678, "F2", "1234.57"},
     {-1234.5678, "F2", "-1234.57"},
-    {0.5, "F0", "0"},
+    {0.5, "F0", "1"},
     {1.5, "F0", "2"},
-    {2.5, "F0", "2"},
+    {2.5, "F0", "3"},
     {3.5, "F0", "4"},
-    {-2.5, "F0", "-2"},
+    {-2.5, "F0", "-3"},
     {2.6, "F0", "3"},
-    {0.125, "F2", "0.12"},
+    {0.125, "F2", "0.13"},
     {0.375, "F2", "0.38"},
-    {1.25, "F1", "1.2"},
+    {1.25, "F1", "1.3"},
     {1.005, "F2", "1.00"},
     {2.675, "F2", "2.67"},
     {0.015, "F2", "0.01"},
@@ -108,8 +107,8 @@ const std::vector<DoubleCase> DoubleCases = {
 
     // Number (groups of three).
     {1234567.891, "N2", "1,234,567.89"},
-    {1234.5, "N0", "1,234"},
-    {-1234.5, "N0", "-1,234"},
+    {1234.5, "N0", "1,235"},
+    {-1234.5, "N0", "-1,235"},
     {999.5, "N0", "1,000"},
     {123.0, "N", "123.00"},
     {0.0, "N0", "0"},
@@ -120,10 +119,10 @@ const std::vector<DoubleCase> DoubleCases = {
     {0.0, "E", "0.000000E+000"},
     {-0.00012, "e3", "-1.200e-004"},
     {1.5, "E0", "2E+000"},
-    {2.5, "E0", "2E+000"},
+    {2.5, "E0", "3E+000"},
     {1e100, "E1", "1.0E+100"},
     {0.5, "P0", "50%"},
-    {0.125, "P0", "12%"},
+    {0.125, "P0", "13%"},
     {0.135, "P0", "14%"},
     {0.125, "P1", "12.5%"},
     {0.1234, "P", "12.34%"},
@@ -143,9 +142,9 @@ const std::vector<DoubleCase> DoubleCases = {
     {5.0, "00", "05"},
     {1234.5, "00", "1235"},
     {0.125, "0.00", "0.13"},
-    {1.005, "0.00", "1.01"},
-    {2.675, "0.00", "2.68"},
-    {0.125 - 1.3877787807814457e-17, "0.00", "0.13"},
+    {1.005, "0.00", "1.00"},
+    {2.675, "0.00", "2.67"},
+    {0.125 - 1.3877787807814457e-17, "0.00", "0.12"},
     {3.14159, "0.##", "3.14"},
     {3.1, "0.##", "3.1"},
     {3.0, "0.##", "3"},
@@ -215,11 +214,11 @@ const std::vector<FloatCase> FloatCases = {
     {std::numeric_limits<float>::infinity(), "", "\xE2\x88\x9E"},
     {1.1F, "F2", "1.10"},
     {2.675F, "F2", "2.67"},
-    {0.125F, "F2", "0.12"},
+    {0.125F, "F2", "0.13"},
     {1.1F, "F10", "1.1000000238"},
     {2.5F, "0", "3"},
-    {16777216.0F, "0", "16777220"},
-    {0.1F, "0.0000000000", "0.1000000000"},
+    {16777216.0F, "0", "16777216"},
+    {0.1F, "0.0000000000", "0.1000000015"},
     {37.5F, "0", "38"},
     {-37.5F, "0", "-38"},
 };
