@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <vector>
 
+#include "Engine/Scene/ComponentRegistry.h"
+#include "Engine/Scene/PlayerLoop.h"
+#include "Engine/Scene/SceneManager.h"
+
 namespace Engine {
 
 namespace {
@@ -10,12 +14,21 @@ thread_local Application* current = nullptr;
 thread_local std::vector<Application*> alive;
 }  // namespace
 
-Application::Application(ApplicationSettings applicationSettings) : settings(std::move(applicationSettings)) {
+Application::Application(ApplicationSettings applicationSettings)
+    : settings(std::move(applicationSettings)),
+      components(std::make_unique<ComponentRegistry>(*this)),
+      loop(std::make_unique<PlayerLoop>(*this)),
+      scenes(std::make_unique<SceneManager>(*this)) {
   alive.push_back(this);
   current = this;
 }
 
 Application::~Application() {
+  // Objects get OnDisable/OnDestroy while the loop, registry, time and log still exist.
+  scenes->UnloadAll();
+  scenes.reset();
+  loop.reset();
+  components.reset();
   std::erase(alive, this);
   if (current == this) current = alive.empty() ? nullptr : alive.back();
 }
@@ -27,5 +40,7 @@ void Application::MakeCurrent() { current = this; }
 std::string Application::Version() { return MERGECAMP_VERSION; }
 
 void Application::Quit() { quitRequested = true; }
+
+void Application::Step(float realDelta) { loop->Step(realDelta); }
 
 }  // namespace Engine
