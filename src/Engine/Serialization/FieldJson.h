@@ -171,7 +171,9 @@ void ReadFields(const Json& object, T& value, JsonReadContext& context,
     context.Report("expected an object");
     return;
   }
-  for (const auto& [key, member] : object.items()) {
+  for (const auto& item : object.items()) {
+    const std::string& key = item.key();
+    const Json& member = item.value();
     bool skipped = false;
     for (std::string_view skip : skipKeys) skipped = skipped || key == skip;
     if (skipped) continue;
@@ -317,6 +319,9 @@ struct EnumEntry {
   std::string_view Name;
   E Value;
 };
+// Spelled out for compilers without deduction for aggregates.
+template <class E>
+EnumEntry(std::string_view, E) -> EnumEntry<E>;
 
 template <class E>
 concept NamedEnum = std::is_enum_v<E> && requires { EnumEntries(E{}); };

@@ -73,8 +73,8 @@ class Lifecycle : public testing::Test {
   }
 
   TestSupport::TempDir dir;
+  Journal journal;  // outlives app, whose shutdown still reports OnDisable/OnDestroy
   Engine::Application app;
-  Journal journal;
 };
 
 TEST_F(Lifecycle, FirstFrameRunsAwakeEnableThenStartBeforeUpdate) {
