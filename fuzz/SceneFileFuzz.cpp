@@ -2,6 +2,8 @@
 // and as a scene that places the fixture templates. Every outcome must be a load or a
 // logged message; nothing may crash, leak or throw.
 
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -9,8 +11,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <unistd.h>
 
 #include "Engine/Application.h"
 #include "Engine/Object/GameObject.h"
@@ -55,14 +55,14 @@ class Everything : public Engine::Component {
 
   static constexpr auto Fields() {
     using Engine::Field;
-    return std::tuple{Field("flag", &Everything::flag),     Field("small", &Everything::small),
-                      Field("count", &Everything::count),   Field("speed", &Everything::speed),
+    return std::tuple{Field("flag", &Everything::flag),       Field("small", &Everything::small),
+                      Field("count", &Everything::count),     Field("speed", &Everything::speed),
                       Field("precise", &Everything::precise), Field("label", &Everything::label),
-                      Field("mood", &Everything::mood),     Field("size", &Everything::size),
-                      Field("offset", &Everything::offset), Field("cell", &Everything::cell),
-                      Field("turn", &Everything::turn),     Field("tint", &Everything::tint),
-                      Field("prices", &Everything::prices), Field("switches", &Everything::switches),
-                      Field("target", &Everything::target), Field("peer", &Everything::peer),
+                      Field("mood", &Everything::mood),       Field("size", &Everything::size),
+                      Field("offset", &Everything::offset),   Field("cell", &Everything::cell),
+                      Field("turn", &Everything::turn),       Field("tint", &Everything::tint),
+                      Field("prices", &Everything::prices),   Field("switches", &Everything::switches),
+                      Field("target", &Everything::target),   Field("peer", &Everything::peer),
                       Field("stops", &Everything::stops)};
   }
 

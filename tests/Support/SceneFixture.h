@@ -3,6 +3,7 @@
 // capture of what the application logged.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <filesystem>
@@ -10,8 +11,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <unistd.h>
 
 #include "Engine/Application.h"
 #include "Engine/Log/Logger.h"
@@ -29,7 +28,8 @@ class TempDir {
     for (char& c : name) {
       if (c == '/') c = '_';
     }
-    root = std::filesystem::temp_directory_path() / (name + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    root =
+        std::filesystem::temp_directory_path() / (name + std::to_string(::getpid()) + "-" + std::to_string(counter++));
     std::filesystem::remove_all(root);
     std::filesystem::create_directories(root);
   }
@@ -57,9 +57,8 @@ class TempDir {
 class LogCapture {
  public:
   explicit LogCapture(Engine::Logger& logger)
-      : subscription(Engine::Subscribe(logger.OnLogMessage, [this](const Engine::LogMessage& message) {
-          messages.push_back(message);
-        })) {}
+      : subscription(Engine::Subscribe(logger.OnLogMessage,
+                                       [this](const Engine::LogMessage& message) { messages.push_back(message); })) {}
 
   std::vector<Engine::LogMessage> messages;
 

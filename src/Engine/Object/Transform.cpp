@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "Engine/Application.h"
@@ -100,7 +99,8 @@ void Transform::LookAt(const glm::vec3& worldTarget, const glm::vec3& worldUp) {
   const glm::vec3 forward = glm::normalize(direction);
   glm::vec3 up = worldUp;
   // Looking straight along up has no horizon; any perpendicular up will do.
-  if (!(glm::length(glm::cross(up, forward)) > 1e-6f)) up = std::abs(forward.z) < 0.9f ? glm::vec3(0, 0, 1) : glm::vec3(1, 0, 0);
+  if (!(glm::length(glm::cross(up, forward)) > 1e-6f))
+    up = std::abs(forward.z) < 0.9f ? glm::vec3(0, 0, 1) : glm::vec3(1, 0, 0);
   SetRotation(glm::quatLookAtLH(forward, up));
 }
 

@@ -6,11 +6,10 @@
 // Axes: +X right, +Y up, +Z forward.
 
 #include <cstddef>
-#include <string_view>
-
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
+#include <string_view>
 
 #include "Engine/Object/Component.h"
 

@@ -18,7 +18,7 @@ std::string_view DemangledName(std::type_index type) {
   if (found == names.end()) {
     int status = 0;
     std::unique_ptr<char, decltype(&std::free)> demangled(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
-                                                         &std::free);
+                                                          &std::free);
     found = names.emplace(type, status == 0 && demangled ? demangled.get() : type.name()).first;
   }
   return found->second;

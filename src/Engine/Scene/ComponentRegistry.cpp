@@ -16,8 +16,7 @@ bool ComponentRegistry::Add(Entry entry) {
   }
   if (named != byName.end()) {
     app.GetLogger().LogError("Cannot register " + std::string(DemangledName(entry.Type)) + " as component \"" +
-                             entry.Name + "\": the name belongs to " +
-                             std::string(DemangledName(named->second->Type)));
+                             entry.Name + "\": the name belongs to " + std::string(DemangledName(named->second->Type)));
     return false;
   }
   if (typed != byType.end()) {

@@ -34,8 +34,8 @@ struct Cloning {
       const Component& component = source.GetComponentAt(i);
       const ComponentRegistry::Entry* type = registry.Find(component);
       if (type == nullptr) {
-        logger.LogWarning("Cannot copy component " + std::string(component.TypeName()) + " of \"" +
-                              source.GetName() + "\": its type is not registered",
+        logger.LogWarning("Cannot copy component " + std::string(component.TypeName()) + " of \"" + source.GetName() +
+                              "\": its type is not registered",
                           &source);
         continue;
       }

@@ -48,7 +48,7 @@ void PlayerLoop::Step(float realDelta) {
   OnAfterUpdate.Invoke();
   Walk(&Component::LateUpdate);
 
-  FlushDestruction();
+  DestroyPending();
   app.Scenes().ApplyPendingLoads();
   OnEndOfFrame.Invoke();
 }
@@ -124,9 +124,9 @@ void PlayerLoop::MarkDestroyed(Object& object) {
   }
   if (auto* component = dynamic_cast<Component*>(&object)) {
     if (!component->lifeCycle) {
-      app.GetLogger().LogError("Cannot destroy the Transform of \"" + component->GetName() +
-                                   "\"; destroy its GameObject instead",
-                               component);
+      app.GetLogger().LogError(
+          "Cannot destroy the Transform of \"" + component->GetName() + "\"; destroy its GameObject instead",
+          component);
       return;
     }
     if (component->destroyed) return;
@@ -139,6 +139,14 @@ void PlayerLoop::MarkDestroyed(Object& object) {
 }
 
 void PlayerLoop::FlushDestruction() {
+  if (inFrame) {
+    app.GetLogger().LogError("FlushDestruction cannot run during a frame; destruction happens at its end");
+    return;
+  }
+  DestroyPending();
+}
+
+void PlayerLoop::DestroyPending() {
   if (!delayed.empty()) {
     const double now = app.GetTime().TimeSinceStart();
     for (DelayedDestroy& entry : delayed) {

@@ -39,8 +39,9 @@ class PlayerLoop {
 
   // See Object::Destroy.
   void Destroy(Object& object, float delaySeconds = 0.0f);
-  // Runs the end-of-frame destruction now; Step does this itself, so only code that runs
-  // outside frames (shutdown, tools) needs it.
+  // Runs the end-of-frame destruction now, for code that runs between frames (tools,
+  // tests); during a frame it refuses, as freeing objects mid-update is what it is there
+  // to prevent.
   void FlushDestruction();
 
   Event<> OnBeginFrame;
@@ -64,6 +65,7 @@ class PlayerLoop {
   void RunStarts();
   void Compact();
   void Walk(void (Component::*call)());
+  void DestroyPending();
   void MarkDestroyed(Object& object);
   void DestroyNow(Object& object);
 

@@ -254,8 +254,8 @@ void SceneManager::DontDestroyOnLoad(Object& object) {
   }
   if (target == nullptr || target->IsDestroyed()) return;
   if (target->GetParent() != nullptr) {
-    app.GetLogger().LogWarning(
-        "DontDestroyOnLoad keeps only root objects; \"" + target->GetName() + "\" has a parent", target);
+    app.GetLogger().LogWarning("DontDestroyOnLoad keeps only root objects; \"" + target->GetName() + "\" has a parent",
+                               target);
     return;
   }
   if (&target->GetScene() == persistentScene.get()) return;

@@ -167,9 +167,8 @@ GameObject* SceneReader::BuildNode(const Json& node, Frame frame, const std::str
   return object;
 }
 
-GameObject* SceneReader::BuildInstance(const std::string& templateName, const Frame& frame,
-                                       const std::string& location, Scene& scene, GameObject* parent, bool hold,
-                                       int depth) {
+GameObject* SceneReader::BuildInstance(const std::string& templateName, const Frame& frame, const std::string& location,
+                                       Scene& scene, GameObject* parent, bool hold, int depth) {
   const std::string where = Join(location, "template");
   if (!SceneManager::IsValidContentName(templateName)) {
     Problem(frame.File, where, Quoted(templateName) + " is not a valid template name");
@@ -244,8 +243,7 @@ void SceneReader::ReadTransform(GameObject& object, const Json& value, const Fra
   transform.SetLocalScale(entry.scale);
 }
 
-void SceneReader::AddComponent(GameObject& object, const Json& entry, const Frame& frame,
-                               const std::string& location) {
+void SceneReader::AddComponent(GameObject& object, const Json& entry, const Frame& frame, const std::string& location) {
   if (!entry.is_object()) {
     Problem(frame.File, location, "expected a component object {\"type\": ...}");
     return;

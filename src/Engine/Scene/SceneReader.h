@@ -36,8 +36,8 @@ class SceneReader {
   void ReadScene(const Json& document, const std::string& file, Scene& scene);
   // Null (with Error()) when the document is not a template. templateName may be empty
   // for text that does not come from a template file.
-  GameObject* ReadTemplate(const Json& document, std::string_view templateName, const std::string& file,
-                           Scene& scene, GameObject* parent);
+  GameObject* ReadTemplate(const Json& document, std::string_view templateName, const std::string& file, Scene& scene,
+                           GameObject* parent);
   void ResolveReferences();
   void Activate();
 

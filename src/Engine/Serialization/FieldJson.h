@@ -33,7 +33,13 @@
 #include <concepts>
 #include <cstdint>
 #include <functional>
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <span>
 #include <string>
 #include <string_view>
@@ -41,13 +47,6 @@
 #include <typeinfo>
 #include <utility>
 #include <vector>
-
-#include <glm/geometric.hpp>
-#include <glm/gtc/quaternion.hpp>
-#include <glm/vec2.hpp>
-#include <glm/vec3.hpp>
-#include <glm/vec4.hpp>
-#include <nlohmann/json.hpp>
 
 #include "Engine/Math/Color.h"
 #include "Engine/Math/Euler.h"
@@ -165,8 +164,8 @@ std::vector<JsonProblem> FromJson(const Json& json, T& value) {
 // a type without Fields() has none, so every key is reported as unknown. typeName is how
 // messages name the type (its C++ name when empty).
 template <class T>
-void ReadFields(const Json& object, T& value, JsonReadContext& context,
-                std::span<const std::string_view> skipKeys = {}, std::string_view typeName = {}) {
+void ReadFields(const Json& object, T& value, JsonReadContext& context, std::span<const std::string_view> skipKeys = {},
+                std::string_view typeName = {}) {
   if (!object.is_object()) {
     context.Report("expected an object");
     return;
@@ -324,10 +323,12 @@ template <class E>
 EnumEntry(std::string_view, E) -> EnumEntry<E>;
 
 template <class E>
-concept NamedEnum = std::is_enum_v<E> && requires { EnumEntries(E{}); };
+concept NamedEnum = std::is_enum_v<E> && requires {
+  EnumEntries(E{});
+};
 
 template <class E>
-  requires std::is_enum_v<E>
+requires std::is_enum_v<E>
 struct JsonCodec<E> {
   using Underlying = std::underlying_type_t<E>;
 
@@ -501,7 +502,7 @@ struct JsonCodec<std::vector<T, Allocator>> {
 };
 
 template <class T>
-  requires HasFields<T>
+requires HasFields<T>
 struct JsonCodec<T> {
   static void Read(const Json& json, T& value, JsonReadContext& context) { ReadFields(json, value, context); }
   static Json Write(const T& value, JsonWriteContext& context) {

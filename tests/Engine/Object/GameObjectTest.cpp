@@ -106,8 +106,7 @@ TEST_F(Finding, InChildrenDepthFirst) {
 TEST_F(Finding, AcrossLoadedScenes) {
   EXPECT_EQ(Where(app.Scenes().FindObjectOfType<Special>()), "A1");
   EXPECT_EQ(Names(app.Scenes().FindObjectsOfType<Marker>()), (std::vector<std::string>{"A", "A1"}));
-  EXPECT_EQ(Names(app.Scenes().FindObjectsOfType<Marker>(true)),
-            (std::vector<std::string>{"A", "A1", "A2", "A2x"}));
+  EXPECT_EQ(Names(app.Scenes().FindObjectsOfType<Marker>(true)), (std::vector<std::string>{"A", "A1", "A2", "A2x"}));
   // Kept objects are searched too.
   GameObject& kept = app.Scenes().GetActiveScene().CreateGameObject("Kept");
   kept.AddComponent<Special>();

@@ -259,11 +259,11 @@ TEST_P(DelayedDestroy, GoesOnceScaledTimeRunsOut) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Delays, DelayedDestroy,
-                         testing::Values(DelayCase{0.0f, 0, 1.0f},    // no delay: end of this frame
-                                         DelayCase{0.1f, 0, 1.0f},    // due exactly at the first frame's end
-                                         DelayCase{0.25f, 2, 1.0f},   // 0.1, 0.2 short; 0.3 is past
-                                         DelayCase{0.3f, 2, 1.0f},    // floating sums must not miss 0.3
-                                         DelayCase{0.25f, 4, 0.5f},   // half speed: 0.05 per frame
+                         testing::Values(DelayCase{0.0f, 0, 1.0f},     // no delay: end of this frame
+                                         DelayCase{0.1f, 0, 1.0f},     // due exactly at the first frame's end
+                                         DelayCase{0.25f, 2, 1.0f},    // 0.1, 0.2 short; 0.3 is past
+                                         DelayCase{0.3f, 2, 1.0f},     // floating sums must not miss 0.3
+                                         DelayCase{0.25f, 4, 0.5f},    // half speed: 0.05 per frame
                                          DelayCase{-1.0f, 0, 1.0f}));  // negative reads as none
 
 TEST_F(Lifecycle, PausedTimeHoldsADelayedDestroy) {

@@ -168,9 +168,10 @@ TEST_F(SceneLoading, SingleLoadWaitsForTheEndOfTheFrameAndKeepsDontDestroyOnLoad
   Ref<GameObject> keptRef = &kept;
 
   std::vector<std::string> events;
-  auto loaded = Engine::Subscribe(Scenes().OnSceneLoaded, [&](Engine::Scene& s) { events.push_back("loaded " + s.GetName()); });
-  auto unloaded =
-      Engine::Subscribe(Scenes().OnSceneUnloaded, [&](Engine::Scene& s) { events.push_back("unloaded " + s.GetName()); });
+  auto loaded =
+      Engine::Subscribe(Scenes().OnSceneLoaded, [&](Engine::Scene& s) { events.push_back("loaded " + s.GetName()); });
+  auto unloaded = Engine::Subscribe(Scenes().OnSceneUnloaded,
+                                    [&](Engine::Scene& s) { events.push_back("unloaded " + s.GetName()); });
   calls.clear();
   app.Loop().OnAfterUpdate.Add([&] {
     if (!events.empty()) return;
@@ -214,8 +215,10 @@ TEST_F(SceneLoading, TemplatesInstantiateUnderAParentWithTheirOwnReferences) {
   ASSERT_NE(second, nullptr);
   EXPECT_EQ(first->GetParent(), &village);
   EXPECT_EQ(village.ChildCount(), 2u);
-  EXPECT_EQ(first->GetComponent<Spinner>()->roof.Get(), first->GetTransform().Find("Roof")->GetGameObject().GetComponent<Clicker>());
-  EXPECT_EQ(second->GetComponent<Spinner>()->roof.Get(), second->GetTransform().Find("Roof")->GetGameObject().GetComponent<Clicker>());
+  EXPECT_EQ(first->GetComponent<Spinner>()->roof.Get(),
+            first->GetTransform().Find("Roof")->GetGameObject().GetComponent<Clicker>());
+  EXPECT_EQ(second->GetComponent<Spinner>()->roof.Get(),
+            second->GetTransform().Find("Roof")->GetGameObject().GetComponent<Clicker>());
   EXPECT_THAT(calls, ElementsAre("Roof.Awake", "Roof.Awake"));
   EXPECT_TRUE(log.Warnings().empty());
 }
@@ -247,6 +250,30 @@ TEST_F(SceneLoading, CloneCopiesFieldsAndPointsInnerReferencesAtTheCopies) {
   // The copy of the hut holds a copy of the canvas copy placed inside it, but only once.
   EXPECT_EQ(hutCopy->ChildCount(), 3u);
   EXPECT_EQ(hutCopy->GetTransform().LocalPosition(), glm::vec3(1, 0, 0));
+}
+
+TEST_F(SceneLoading, InstantiateReportsTemplatesItCannotUse) {
+  dir.Write("templates/Broken.json", "{\"name\": ");
+  dir.Write("templates/List.json", "[]");
+  EXPECT_EQ(Scenes().Instantiate("Nope"), nullptr);
+  EXPECT_EQ(Scenes().Instantiate("Broken"), nullptr);
+  EXPECT_EQ(Scenes().Instantiate("List"), nullptr);
+  EXPECT_EQ(Scenes().Instantiate("/etc/passwd"), nullptr);
+  EXPECT_EQ(Scenes().InstantiateFromText("not json", "Typed.json"), nullptr);
+  EXPECT_THAT(
+      log.Errors(),
+      ElementsAre(
+          "Cannot instantiate template \"Nope\": " + File("templates/Nope.json") +
+              ": cannot read the file: it does not exist",
+          "Cannot instantiate template \"Broken\": " + File("templates/Broken.json") +
+              ": malformed JSON: parse error at line 1, column 10: syntax error while parsing value - unexpected "
+              "end of input; expected '[', '{', or a literal",
+          "Cannot instantiate template \"List\": " + File("templates/List.json") +
+              ": expected a JSON object (the template's root object)",
+          "Cannot instantiate template \"/etc/passwd\": \"/etc/passwd\" is not a valid template name",
+          "Cannot instantiate a template: Typed.json: malformed JSON: parse error at line 1, column 2: syntax error "
+          "while parsing value - invalid literal; last read: 'no'"));
+  EXPECT_EQ(Scenes().GetActiveScene().RootCount(), 0u);
 }
 
 TEST_F(SceneLoading, LoadSceneNowIsRefusedDuringAFrame) {
@@ -321,8 +348,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "{scene}: expected a JSON object with an \"objects\" array"},
         BadInput{"ObjectsNotAnArray", R"({"objects": {"name": "A"}})", nullptr, "Bad", false,
                  "{scene}: objects: expected an array of objects"},
-        BadInput{"UnknownComponentType", R"({"objects": [{"name": "A", "components": [{"type": "Spiner"}]}]})",
-                 nullptr, "Bad", true, "{scene}: objects[0].components[0]: unknown component type \"Spiner\""},
+        BadInput{"UnknownComponentType", R"({"objects": [{"name": "A", "components": [{"type": "Spiner"}]}]})", nullptr,
+                 "Bad", true, "{scene}: objects[0].components[0]: unknown component type \"Spiner\""},
         BadInput{"UnknownField",
                  R"({"objects": [{"name": "A"}, {"name": "B", "components": [{"type": "Clicker", "clickz": 2}]}]})",
                  nullptr, "Bad", true, "{scene}: objects[1].components[0].clickz: unknown field \"clickz\" of Clicker"},
@@ -331,8 +358,8 @@ INSTANTIATE_TEST_SUITE_P(
                  nullptr, "Bad", true, "{scene}: objects[0].children[0].components[0].clicks: expected an integer"},
         BadInput{"UnknownObjectKey", R"({"objects": [{"name": "A", "childs": []}]})", nullptr, "Bad", true,
                  "{scene}: objects[0].childs: unknown key \"childs\" of an object"},
-        BadInput{"BadTransform", R"({"objects": [{"transform": {"position": [1, 2]}}]})", nullptr, "Bad",
-                 true, "{scene}: objects[0].transform.position: expected an array of 3 numbers"},
+        BadInput{"BadTransform", R"({"objects": [{"transform": {"position": [1, 2]}}]})", nullptr, "Bad", true,
+                 "{scene}: objects[0].transform.position: expected an array of 3 numbers"},
         BadInput{"ComponentWithoutType", R"({"objects": [{"components": [{"clicks": 1}]}]})", nullptr, "Bad", true,
                  "{scene}: objects[0].components[0]: a component needs a \"type\" string"},
         BadInput{"ReferenceToNothing",
@@ -345,9 +372,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"ReferenceOfTheWrongType",
                  R"({"objects": [{"name": "A", "components": [{"type": "Panel", "target": "A"}]}]})", nullptr, "Bad",
                  true, "{scene}: objects[0].components[0].target: \"A\" is not and has no Clicker"},
-        BadInput{"ReferenceNotAPath",
-                 R"({"objects": [{"name": "A", "components": [{"type": "Panel", "home": 3}]}]})", nullptr, "Bad",
-                 true,
+        BadInput{"ReferenceNotAPath", R"({"objects": [{"name": "A", "components": [{"type": "Panel", "home": 3}]}]})",
+                 nullptr, "Bad", true,
                  "{scene}: objects[0].components[0].home: expected a path like \"Canvas/Panel\" or "
                  "\"Canvas/Panel:ButtonView\""},
         BadInput{"MissingTemplate", R"({"objects": [{"template": "Bad"}]})", nullptr, "Bad", true,
@@ -365,13 +391,12 @@ INSTANTIATE_TEST_SUITE_P(
                  "{template}: children[0].components[0].clicks: expected an integer"},
         BadInput{"TemplateNameLeavingTheFolder", R"({"objects": [{"template": "../scenes/Main"}]})", nullptr, "Bad",
                  true, "{scene}: objects[0].template: \"../scenes/Main\" is not a valid template name"},
-        BadInput{"OverrideOfNothing", R"({"objects": [{"template": "Hut", "overrides": {"Chimney": {}}}]})",
-                 nullptr, "Bad", true,
+        BadInput{"OverrideOfNothing", R"({"objects": [{"template": "Hut", "overrides": {"Chimney": {}}}]})", nullptr,
+                 "Bad", true,
                  "{scene}: objects[0].overrides[\"Chimney\"]: no object \"Chimney\" in the template instance"},
         BadInput{"OverridesWithoutTemplate", R"({"objects": [{"overrides": {}}]})", nullptr, "Bad", true,
                  "{scene}: objects[0].overrides: overrides apply only to template instances (\"template\": ...)"},
-        BadInput{"NameLeavingTheFolder", nullptr, nullptr, "../Main", false,
-                 "\"../Main\" is not a valid scene name"}),
+        BadInput{"NameLeavingTheFolder", nullptr, nullptr, "../Main", false, "\"../Main\" is not a valid scene name"}),
     [](const testing::TestParamInfo<BadInput>& param) { return std::string(param.param.label); });
 
 TEST_F(SceneLoading, NestingTooDeepIsCutWithAMessage) {

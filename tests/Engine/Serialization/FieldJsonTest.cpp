@@ -19,7 +19,9 @@ enum class Plain : std::int8_t { Zero, One };
 struct Cost {
   std::string id;
   int value = 0;
-  static constexpr auto Fields() { return std::tuple{Engine::Field("id", &Cost::id), Engine::Field("value", &Cost::value)}; }
+  static constexpr auto Fields() {
+    return std::tuple{Engine::Field("id", &Cost::id), Engine::Field("value", &Cost::value)};
+  }
 };
 
 struct Everything {
@@ -44,19 +46,49 @@ struct Everything {
 
   static constexpr auto Fields() {
     using Engine::Field;
-    return std::tuple{Field("flag", &Everything::flag),       Field("count", &Everything::count),
-                      Field("small", &Everything::small),     Field("big", &Everything::big),
-                      Field("speed", &Everything::speed),     Field("precise", &Everything::precise),
-                      Field("label", &Everything::label),     Field("tag", &Everything::tag),
-                      Field("plain", &Everything::plain),     Field("size", &Everything::size),
-                      Field("offset", &Everything::offset),   Field("cell", &Everything::cell),
-                      Field("turn", &Everything::turn),       Field("tint", &Everything::tint),
-                      Field("steps", &Everything::steps),     Field("switches", &Everything::switches),
-                      Field("costs", &Everything::costs),     Field("main", &Everything::main)};
+    return std::tuple{Field("flag", &Everything::flag),     Field("count", &Everything::count),
+                      Field("small", &Everything::small),   Field("big", &Everything::big),
+                      Field("speed", &Everything::speed),   Field("precise", &Everything::precise),
+                      Field("label", &Everything::label),   Field("tag", &Everything::tag),
+                      Field("plain", &Everything::plain),   Field("size", &Everything::size),
+                      Field("offset", &Everything::offset), Field("cell", &Everything::cell),
+                      Field("turn", &Everything::turn),     Field("tint", &Everything::tint),
+                      Field("steps", &Everything::steps),   Field("switches", &Everything::switches),
+                      Field("costs", &Everything::costs),   Field("main", &Everything::main)};
+  }
+};
+
+// Stand-in for a leaf type written elsewhere (a reactive value): the codec learns it from a
+// JsonCodec specialisation, without the type or the codec knowing each other.
+template <class T>
+struct Boxed {
+  T value{};
+  int reads = 0;
+  // Having a field table of its own must not get in the specialisation's way.
+  static constexpr auto Fields() { return std::tuple{Engine::Field("value", &Boxed::value)}; }
+};
+
+struct WithBoxes {
+  Boxed<int> level;
+  std::vector<Boxed<std::string>> names;
+  static constexpr auto Fields() {
+    return std::tuple{Engine::Field("level", &WithBoxes::level), Engine::Field("names", &WithBoxes::names)};
   }
 };
 
 }  // namespace Sample
+
+template <class T>
+struct Engine::JsonCodec<Sample::Boxed<T>> {
+  // Saved as its bare value.
+  static void Read(const Json& json, Sample::Boxed<T>& box, JsonReadContext& context) {
+    ++box.reads;
+    JsonCodec<T>::Read(json, box.value, context);
+  }
+  static Json Write(const Sample::Boxed<T>& box, JsonWriteContext& context) {
+    return JsonCodec<T>::Write(box.value, context);
+  }
+};
 
 namespace {
 
@@ -113,7 +145,8 @@ TEST(FieldJson, FillsOnlyTheKeysPresent) {
   Sample::Everything value;
   value.count = 9;
   value.label = "kept";
-  EXPECT_TRUE(Engine::FromJson(Json::parse(R"({"speed": 2, "tag": 3, "turn": [0, 90, 0], "tint": "#FF800040"})"), value).empty());
+  EXPECT_TRUE(Engine::FromJson(Json::parse(R"({"speed": 2, "tag": 3, "turn": [0, 90, 0], "tint": "#FF800040"})"), value)
+                  .empty());
   EXPECT_EQ(value.count, 9);
   EXPECT_EQ(value.label, "kept");
   EXPECT_FLOAT_EQ(value.speed, 2.0f);
@@ -160,6 +193,18 @@ TEST(FieldJson, ReportsBadValuesWithTheirLocationAndKeepsTheOldValue) {
       EXPECT_EQ(Engine::ToJson(value), before);
     }
   }
+}
+
+TEST(FieldJson, LeafTypesCanBeAddedFromOutside) {
+  Sample::WithBoxes value;
+  EXPECT_TRUE(Engine::FromJson(Json::parse(R"({"level": 4, "names": ["a", "b"]})"), value).empty());
+  EXPECT_EQ(value.level.value, 4);
+  EXPECT_EQ(value.level.reads, 1);
+  ASSERT_EQ(value.names.size(), 2u);
+  EXPECT_EQ(value.names[1].value, "b");
+  EXPECT_EQ(Engine::ToJson(value).dump(), R"({"level":4,"names":["a","b"]})");
+  EXPECT_EQ(Messages(Engine::FromJson(Json::parse(R"({"level": "x"})"), value)),
+            std::vector<std::string>{"level: expected an integer"});
 }
 
 TEST(FieldJson, ReferencesWithoutAResolverAreReportedAndWrittenAsNull) {
