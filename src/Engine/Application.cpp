@@ -3,6 +3,12 @@
 #include <algorithm>
 #include <vector>
 
+#include "Engine/Object/Component.h"
+#include "Engine/Object/GameObject.h"
+#include "Engine/Scene/ComponentRegistry.h"
+#include "Engine/Scene/PlayerLoop.h"
+#include "Engine/Scene/SceneManager.h"
+
 namespace Engine {
 
 namespace {
@@ -11,12 +17,33 @@ thread_local std::vector<Application*> alive;
 }  // namespace
 
 Application::Application(ApplicationSettings applicationSettings)
-    : settings(std::move(applicationSettings)), random(settings.Seed), routines(time, logger, objects) {
+    : settings(std::move(applicationSettings)),
+      random(settings.Seed),
+      routines(time, logger, objects),
+      components(std::make_unique<ComponentRegistry>(*this)),
+      loop(std::make_unique<PlayerLoop>(*this)),
+      scenes(std::make_unique<SceneManager>(*this)) {
+  // Routines and timers run at their places in the frame, and stop with an inactive owner.
+  loop->OnFixedUpdate.Add(&routines, &RoutineRunner::TickFixed);
+  loop->OnAfterUpdate.Add(&routines, &RoutineRunner::Tick);
+  loop->OnEndOfFrame.Add(&routines, &RoutineRunner::TickEndOfFrame);
+  routines.SetOwnerActivePredicate([](const Object& owner) {
+    if (const auto* component = dynamic_cast<const Component*>(&owner)) {
+      return component->GetGameObject().ActiveInHierarchy();
+    }
+    if (const auto* gameObject = dynamic_cast<const GameObject*>(&owner)) return gameObject->ActiveInHierarchy();
+    return true;
+  });
   alive.push_back(this);
   current = this;
 }
 
 Application::~Application() {
+  // Objects get OnDisable/OnDestroy while the loop, registry, time and log still exist.
+  scenes->UnloadAll();
+  scenes.reset();
+  loop.reset();
+  components.reset();
   std::erase(alive, this);
   if (current == this) current = alive.empty() ? nullptr : alive.back();
 }
@@ -28,5 +55,7 @@ void Application::MakeCurrent() { current = this; }
 std::string Application::Version() { return MERGECAMP_VERSION; }
 
 void Application::Quit() { quitRequested = true; }
+
+void Application::Step(float realDelta) { loop->Step(realDelta); }
 
 }  // namespace Engine

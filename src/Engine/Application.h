@@ -2,6 +2,8 @@
 // One running game: owns the engine state (objects, time, log, scenes ...) that a game engine
 // would otherwise keep in globals, so tests and simulations can run several side by side.
 // Current() is the application this thread works for; static facades use it.
+//
+// A frame is Step(realDelta); see Engine/Scene/PlayerLoop.h for what runs in it.
 
 #include <filesystem>
 #include <memory>
@@ -15,6 +17,10 @@
 #include "Engine/Time/Time.h"
 
 namespace Engine {
+
+class ComponentRegistry;
+class PlayerLoop;
+class SceneManager;
 
 struct ApplicationSettings {
   // Persistent data folder (saves, preferences, log file).
@@ -44,6 +50,12 @@ class Application {
   Logger& GetLogger() { return logger; }
   Random& GetRandom() { return random; }
   RoutineRunner& Routines() { return routines; }
+  SceneManager& Scenes() { return *scenes; }
+  ComponentRegistry& Components() { return *components; }
+  PlayerLoop& Loop() { return *loop; }
+
+  // Runs one frame that took realDelta seconds of real time.
+  void Step(float realDelta);
 
   const ApplicationSettings& Settings() const { return settings; }
   const std::filesystem::path& PersistentDataPath() const { return settings.DataDir; }
@@ -68,6 +80,10 @@ class Application {
   Random random;
   // Declared after what it reads, so routines end before the clock and the log go.
   RoutineRunner routines;
+  std::unique_ptr<ComponentRegistry> components;
+  std::unique_ptr<PlayerLoop> loop;
+  // Last: its objects use everything above while they are torn down.
+  std::unique_ptr<SceneManager> scenes;
   int targetFrameRate = -1;
   bool quitRequested = false;
 };

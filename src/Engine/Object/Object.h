@@ -10,6 +10,8 @@
 namespace Engine {
 
 class Application;
+class GameObject;
+class Transform;
 
 class Object {
  public:
@@ -18,12 +20,24 @@ class Object {
   Object& operator=(const Object&) = delete;
 
   const std::string& GetName() const { return name; }
-  void SetName(std::string value) { name = std::move(value); }
+  // Virtual so a component and its game object share one name.
+  virtual void SetName(std::string value) { name = std::move(value); }
   ObjectId GetId() const { return id; }
   Application& GetApplication() const { return *application; }
 
   // The type's name as the log and the scene files spell it (for example "Transform").
   virtual std::string_view TypeName() const = 0;
+
+  // Destroys a game object (with its children and components) or a component at the end of
+  // the frame, or once delaySeconds of scaled time have passed. It gets no further update
+  // calls from now on; Refs to it read empty once it is gone. Null is ignored.
+  static void Destroy(Object* object, float delaySeconds = 0.0f);
+  // Keeps a root game object (or the object of a component) across single-mode scene loads.
+  static void DontDestroyOnLoad(Object* object);
+  // A copy of original and its children, filled through the components' field tables;
+  // references inside the copied hierarchy point at the copies. Null parent: a root of the
+  // active scene.
+  static GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr);
 
  protected:
   Object(Application& application, std::string name);

@@ -1,0 +1,66 @@
+#include "Engine/Object/Component.h"
+
+#include <stdexcept>
+
+#include "Engine/Application.h"
+#include "Engine/Reflection/TypeName.h"
+#include "Engine/Scene/ComponentRegistry.h"
+#include "Engine/Scene/PlayerLoop.h"
+#include "Engine/Scene/SceneManager.h"
+
+namespace Engine {
+
+GameObject& Component::ConstructingOwner() {
+  GameObject* owner = GameObject::ConstructingOwner();
+  if (owner == nullptr) throw std::logic_error("components are made by GameObject::AddComponent, not directly");
+  return *owner;
+}
+
+Component::Component()
+    : Object(ConstructingOwner().GetApplication(), ConstructingOwner().GetName()), gameObject(&ConstructingOwner()) {}
+
+Component::~Component() { GetApplication().Loop().Forget(*this); }
+
+Transform& Component::GetTransform() const { return gameObject->GetTransform(); }
+
+void Component::SetEnabled(bool value) {
+  if (enabled == value) return;
+  enabled = value;
+  Refresh();
+}
+
+std::string_view Component::TypeName() const {
+  if (const auto* entry = GetApplication().Components().Find(*this)) return entry->Name;
+  return DemangledName(typeid(*this));
+}
+
+void Component::SetName(std::string value) { gameObject->SetName(std::move(value)); }
+
+Time& Component::GetTime() const { return GetApplication().GetTime(); }
+
+Logger& Component::GetLogger() const { return GetApplication().GetLogger(); }
+
+GameObject* Component::Instantiate(std::string_view templateName, Transform* parent) const {
+  return GetApplication().Scenes().Instantiate(templateName, parent);
+}
+
+void Component::Refresh() {
+  if (!lifeCycle || destroyed) return;
+  if (!awoken) {
+    if (!gameObject->ActiveInHierarchy()) return;
+    awoken = true;
+    Awake();
+    if (destroyed) return;
+  }
+  const bool wanted = enabled && gameObject->ActiveInHierarchy();
+  if (wanted && !on) {
+    on = true;
+    OnEnable();
+    if (!started) GetApplication().Loop().QueueStart(*this);
+  } else if (!wanted && on) {
+    on = false;
+    OnDisable();
+  }
+}
+
+}  // namespace Engine

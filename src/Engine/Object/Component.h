@@ -1,0 +1,117 @@
+#pragma once
+// A piece of behaviour or data attached to a GameObject. Derive from it, override the
+// life-cycle calls you need and add the component with GameObject::AddComponent<T>(); a
+// component type never needs a constructor of its own (the owner is passed to the base
+// behind the scenes).
+//
+// Life-cycle order, driven by the application's PlayerLoop:
+//  1. Awake: once, the first time the object is active in the hierarchy: at AddComponent
+//     when it already is, otherwise when it is activated. Scenes and templates call it after
+//     every object of the file exists and every reference is resolved. Runs even while the
+//     component is disabled.
+//  2. OnEnable: whenever the component becomes enabled on an active object (right after
+//     Awake the first time).
+//  3. Start: once, before the component's first FixedUpdate or Update, in the start pass at
+//     the beginning of a frame (and again just before Update, for components enabled during
+//     the fixed steps). Components created or enabled during Update start next frame.
+//  4. Each frame while active and enabled, in the order the components started:
+//     FixedUpdate per fixed step, Update, then routines/timers/tweens, then LateUpdate.
+//  5. OnDisable: when it stops being active and enabled (SetEnabled(false), SetActive(false)
+//     of the object or a parent).
+//  6. Destroy marks the component at once (no more calls from then on) and takes effect at
+//     the end of the frame: OnDisable (if enabled) then OnDestroy (if Awake ran), then it is
+//     freed and Refs to it read empty. A destroyed game object runs OnDisable over its whole
+//     hierarchy, then OnDestroy over it, parents before children.
+//
+// The update lists are never changed while they are walked: new components join at the
+// start pass, destroyed ones leave after the frame.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Engine/Object/Object.h"
+
+namespace Engine {
+
+class Logger;
+class PlayerLoop;
+class Time;
+
+class Component : public Object {
+ public:
+  ~Component() override;
+
+  GameObject& GetGameObject() const { return *gameObject; }
+  Transform& GetTransform() const;
+
+  bool IsEnabled() const { return enabled; }
+  void SetEnabled(bool value);
+  // Between OnEnable and OnDisable, and not destroyed.
+  bool IsActiveAndEnabled() const { return on && !destroyed; }
+  // Destroy was called for it or its object.
+  bool IsDestroyed() const { return destroyed; }
+
+  // The registered type name ("ButtonView"); the C++ name when the type is not registered.
+  std::string_view TypeName() const override;
+  // A component's name is its object's name.
+  void SetName(std::string value) override;
+
+  Time& GetTime() const;
+  Logger& GetLogger() const;
+
+  // Finders of the owning object (see GameObject).
+  template <class T>
+  T* GetComponent() const;
+  template <class T>
+  std::vector<T*> GetComponents() const;
+  template <class T>
+  T* GetComponentInParent(bool includeInactive = false) const;
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
+  template <class T>
+  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+
+  using Object::Instantiate;
+  // An instance of the template <ContentDir>/templates/<name>.json; null (and a logged
+  // message) when it cannot be read. Null parent: a root of the active scene.
+  GameObject* Instantiate(std::string_view templateName, Transform* parent = nullptr) const;
+
+ protected:
+  // Only valid inside GameObject::AddComponent (and the GameObject's own Transform).
+  Component();
+
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void FixedUpdate() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+
+ private:
+  friend class GameObject;
+  friend class PlayerLoop;
+
+  static GameObject& ConstructingOwner();
+  // Brings Awake/OnEnable/OnDisable in line with the object's state.
+  void Refresh();
+  void BaseSetName(std::string value) { Object::SetName(std::move(value)); }
+
+  GameObject* gameObject;
+  int loopIndex = -1;  // place in the loop's update list once started
+  bool enabled = true;
+  bool awoken = false;
+  bool on = false;  // OnEnable ran and OnDisable has not
+  bool started = false;
+  bool destroyed = false;
+  bool queuedForStart = false;
+  bool lifeCycle = true;  // false for Transform, which has no life-cycle calls
+};
+
+}  // namespace Engine
+
+// The finders above are defined with GameObject; including it here lets a component's own
+// source include only this header.
+#include "Engine/Object/GameObject.h"

@@ -1,0 +1,133 @@
+#include "Engine/Object/GameObject.h"
+
+#include "Engine/Scene/Scene.h"
+
+namespace Engine {
+
+GameObject*& GameObject::ConstructingOwner() {
+  thread_local GameObject* owner = nullptr;
+  return owner;
+}
+
+GameObject::GameObject(Scene& owningScene, GameObject* parentObject, std::string objectName, bool active)
+    : Object(owningScene.GetApplication(), std::move(objectName)),
+      scene(&owningScene),
+      parent(parentObject),
+      activeSelf(active),
+      // A child made under an object that is going away goes with it.
+      destroyed(parentObject != nullptr && parentObject->destroyed) {
+  std::unique_ptr<Component> own;
+  {
+    const ConstructionScope scope(*this);
+    own.reset(new Transform());
+  }
+  own->lifeCycle = false;
+  own->destroyed = destroyed;
+  transform = static_cast<Transform*>(own.get());
+  components.push_back(std::move(own));
+}
+
+GameObject::~GameObject() {
+  // Children first, then the components newest first, the Transform last.
+  children.clear();
+  while (!components.empty()) components.pop_back();
+}
+
+std::unique_ptr<GameObject> GameObject::Make(Scene& owningScene, GameObject* parentObject, std::string objectName,
+                                             bool active) {
+  return std::unique_ptr<GameObject>(new GameObject(owningScene, parentObject, std::move(objectName), active));
+}
+
+void GameObject::SetName(std::string value) {
+  for (auto& component : components) component->BaseSetName(value);
+  Object::SetName(std::move(value));
+}
+
+void GameObject::SetActive(bool value) {
+  if (activeSelf == value) return;
+  activeSelf = value;
+  RefreshActive();
+}
+
+GameObject& GameObject::CreateChild(std::string childName, bool active) {
+  children.push_back(Make(*scene, this, std::move(childName), active));
+  GameObject& child = *children.back();
+  child.RefreshActive();
+  return child;
+}
+
+void GameObject::Attach(std::unique_ptr<Component> component) {
+  Component& added = *component;
+  if (destroyed) added.destroyed = true;
+  components.push_back(std::move(component));
+  added.Refresh();
+}
+
+void GameObject::RefreshActive() {
+  const bool now = activeSelf && (parent == nullptr || parent->activeInHierarchy);
+  if (now == activeInHierarchy) return;
+  activeInHierarchy = now;
+  // By index: a life-cycle call may add components or children.
+  for (std::size_t i = 0; i < components.size(); ++i) components[i]->Refresh();
+  for (std::size_t i = 0; i < children.size(); ++i) children[i]->RefreshActive();
+}
+
+void GameObject::MarkDestroyed() {
+  destroyed = true;
+  for (auto& component : components) component->destroyed = true;
+  for (auto& child : children) child->MarkDestroyed();
+}
+
+void GameObject::CallOnDisable() {
+  for (std::size_t i = 0; i < components.size(); ++i) {
+    Component& component = *components[i];
+    if (component.lifeCycle && component.on) {
+      component.on = false;
+      component.OnDisable();
+    }
+  }
+  for (std::size_t i = 0; i < children.size(); ++i) children[i]->CallOnDisable();
+}
+
+void GameObject::CallOnDestroy() {
+  for (std::size_t i = 0; i < components.size(); ++i) {
+    Component& component = *components[i];
+    if (component.lifeCycle && component.awoken) {
+      component.awoken = false;
+      component.OnDestroy();
+    }
+  }
+  for (std::size_t i = 0; i < children.size(); ++i) children[i]->CallOnDestroy();
+}
+
+std::vector<std::unique_ptr<GameObject>>& GameObject::OwnerList() const {
+  return parent != nullptr ? parent->children : scene->roots;
+}
+
+std::unique_ptr<GameObject> GameObject::Detach() {
+  auto& list = OwnerList();
+  for (auto it = list.begin(); it != list.end(); ++it) {
+    if (it->get() == this) {
+      std::unique_ptr<GameObject> owned = std::move(*it);
+      list.erase(it);
+      return owned;
+    }
+  }
+  return nullptr;
+}
+
+void GameObject::SetSceneRecursive(Scene& value) {
+  scene = &value;
+  for (auto& child : children) child->SetSceneRecursive(value);
+}
+
+void GameObject::EraseComponent(const Component& component) {
+  for (auto it = components.begin() + 1; it != components.end(); ++it) {
+    if (it->get() == &component) {
+      components.erase(it);
+      return;
+    }
+  }
+}
+
+}  // namespace Engine

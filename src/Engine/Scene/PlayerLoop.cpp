@@ -1,0 +1,189 @@
+#include "Engine/Scene/PlayerLoop.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Engine/Application.h"
+#include "Engine/Object/GameObject.h"
+#include "Engine/Scene/SceneManager.h"
+
+namespace Engine {
+
+namespace {
+// Delays are floats added to a double clock: 0.3f is a little more than three 0.1f frames.
+constexpr double DueTolerance = 1e-5;
+}  // namespace
+
+PlayerLoop::PlayerLoop(Application& application) : app(application) {}
+
+PlayerLoop::~PlayerLoop() = default;
+
+void PlayerLoop::Step(float realDelta) {
+  if (inFrame) {
+    app.GetLogger().LogError("PlayerLoop::Step called from inside a frame; ignored");
+    return;
+  }
+  inFrame = true;
+  struct EndFrame {
+    bool& flag;
+    ~EndFrame() { flag = false; }
+  } endFrame{inFrame};
+
+  Time& time = app.GetTime();
+  time.BeginFrame(realDelta);
+  app.GetLogger().SetFrame(time.FrameCount());
+  Compact();
+  OnBeginFrame.Invoke();
+
+  RunStarts();
+  while (time.NextFixedStep()) {
+    Walk(&Component::FixedUpdate);
+    OnFixedUpdate.Invoke();
+  }
+  time.EndFixedSteps();
+
+  RunStarts();
+  Walk(&Component::Update);
+  // Routines, timers and tweens.
+  OnAfterUpdate.Invoke();
+  Walk(&Component::LateUpdate);
+
+  DestroyPending();
+  app.Scenes().ApplyPendingLoads();
+  OnEndOfFrame.Invoke();
+}
+
+void PlayerLoop::QueueStart(Component& component) {
+  if (component.queuedForStart) return;
+  component.queuedForStart = true;
+  pendingStart.push_back(&component);
+}
+
+void PlayerLoop::Forget(Component& component) {
+  if (component.loopIndex >= 0) {
+    updateList[static_cast<std::size_t>(component.loopIndex)] = nullptr;
+    component.loopIndex = -1;
+    ++holes;
+  }
+  if (component.queuedForStart) {
+    // Nulled rather than erased: a pass may be walking these lists.
+    std::replace(pendingStart.begin(), pendingStart.end(), &component, static_cast<Component*>(nullptr));
+    std::replace(starting.begin(), starting.end(), &component, static_cast<Component*>(nullptr));
+    component.queuedForStart = false;
+  }
+}
+
+void PlayerLoop::RunStarts() {
+  if (pendingStart.empty()) return;
+  // Components enabled by a Start wait in the fresh pendingStart for the next pass.
+  starting.swap(pendingStart);
+  for (std::size_t i = 0; i < starting.size(); ++i) {
+    Component* component = starting[i];
+    if (component == nullptr) continue;
+    component->queuedForStart = false;
+    if (component->started || !component->on || component->destroyed) continue;
+    component->started = true;
+    component->loopIndex = static_cast<int>(updateList.size());
+    updateList.push_back(component);
+    component->Start();
+  }
+  starting.clear();
+}
+
+void PlayerLoop::Walk(void (Component::*call)()) {
+  // Nothing joins or leaves updateList during a walk: joining waits for the start pass and
+  // freeing for the end of the frame, so the size and the entries stay put.
+  const std::size_t count = updateList.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Component* component = updateList[i];
+    if (component != nullptr && component->on && !component->destroyed) (component->*call)();
+  }
+}
+
+void PlayerLoop::Compact() {
+  if (holes == 0) return;
+  std::erase(updateList, nullptr);
+  for (std::size_t i = 0; i < updateList.size(); ++i) updateList[i]->loopIndex = static_cast<int>(i);
+  holes = 0;
+}
+
+void PlayerLoop::Destroy(Object& object, float delaySeconds) {
+  if (std::isfinite(delaySeconds) && delaySeconds > 0) {
+    delayed.push_back({object.GetId(), app.GetTime().TimeSinceStart() + delaySeconds});
+    return;
+  }
+  MarkDestroyed(object);
+}
+
+void PlayerLoop::MarkDestroyed(Object& object) {
+  if (auto* gameObject = dynamic_cast<GameObject*>(&object)) {
+    if (gameObject->destroyed) return;
+    gameObject->MarkDestroyed();
+    destroyQueue.push_back(gameObject->GetId());
+    return;
+  }
+  if (auto* component = dynamic_cast<Component*>(&object)) {
+    if (!component->lifeCycle) {
+      app.GetLogger().LogError(
+          "Cannot destroy the Transform of \"" + component->GetName() + "\"; destroy its GameObject instead",
+          component);
+      return;
+    }
+    if (component->destroyed) return;
+    component->destroyed = true;
+    destroyQueue.push_back(component->GetId());
+    return;
+  }
+  app.GetLogger().LogError("Cannot destroy a " + std::string(object.TypeName()) +
+                           ": only game objects and components are destroyed");
+}
+
+void PlayerLoop::FlushDestruction() {
+  if (inFrame) {
+    app.GetLogger().LogError("FlushDestruction cannot run during a frame; destruction happens at its end");
+    return;
+  }
+  DestroyPending();
+}
+
+void PlayerLoop::DestroyPending() {
+  if (!delayed.empty()) {
+    const double now = app.GetTime().TimeSinceStart();
+    for (DelayedDestroy& entry : delayed) {
+      Object* target = app.Objects().Get(entry.Target);
+      if (target != nullptr && now + DueTolerance >= entry.Due) MarkDestroyed(*target);
+      if (target == nullptr || now + DueTolerance >= entry.Due) entry.Target = {};
+    }
+    std::erase_if(delayed, [](const DelayedDestroy& entry) { return entry.Target.IsNull(); });
+  }
+  // OnDestroy may destroy more; those go in the same flush.
+  while (!destroyQueue.empty()) {
+    destroying.swap(destroyQueue);
+    for (const ObjectId id : destroying) {
+      if (Object* target = app.Objects().Get(id)) DestroyNow(*target);
+    }
+    destroying.clear();
+  }
+  Compact();
+}
+
+void PlayerLoop::DestroyNow(Object& object) {
+  if (auto* gameObject = dynamic_cast<GameObject*>(&object)) {
+    gameObject->CallOnDisable();
+    gameObject->CallOnDestroy();
+    std::unique_ptr<GameObject> owned = gameObject->Detach();
+    return;
+  }
+  auto& component = static_cast<Component&>(object);
+  if (component.on) {
+    component.on = false;
+    component.OnDisable();
+  }
+  if (component.awoken) {
+    component.awoken = false;
+    component.OnDestroy();
+  }
+  component.gameObject->EraseComponent(component);
+}
+
+}  // namespace Engine

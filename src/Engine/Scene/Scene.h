@@ -1,0 +1,63 @@
+#pragma once
+// A loaded scene: its name, the file it came from and its root objects, which it owns.
+// Scenes belong to the SceneManager; a Scene& is valid until that scene is unloaded.
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Engine/Object/GameObject.h"
+
+namespace Engine {
+
+class Application;
+
+class Scene {
+ public:
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  const std::string& GetName() const { return name; }
+  // The file it was read from; empty for scenes made in code.
+  const std::string& GetPath() const { return path; }
+  Application& GetApplication() const { return *application; }
+
+  std::size_t RootCount() const { return roots.size(); }
+  GameObject& GetRoot(std::size_t index) const { return *roots[index]; }
+  std::vector<GameObject*> GetRootGameObjects() const;
+
+  // A new root object, active unless told otherwise.
+  GameObject& CreateGameObject(std::string name, bool active = true);
+  // A root by name, or an object below one by path ("Canvas/Panel/Button").
+  GameObject* Find(std::string_view path) const;
+
+  template <class T>
+  T* FindObjectOfType(bool includeInactive = false) const {
+    for (const auto& root : roots) {
+      if (T* found = root->GetComponentInChildren<T>(includeInactive)) return found;
+    }
+    return nullptr;
+  }
+  // Appends to out.
+  template <class T>
+  void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const {
+    for (const auto& root : roots) root->GetComponentsInChildren<T>(out, includeInactive);
+  }
+
+ private:
+  friend class GameObject;
+  friend class SceneManager;
+  friend class Transform;
+
+  Scene(Application& application, std::string name, std::string path);
+
+  Application* application;
+  std::string name;
+  std::string path;
+  std::vector<std::unique_ptr<GameObject>> roots;
+};
+
+}  // namespace Engine

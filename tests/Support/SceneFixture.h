@@ -1,0 +1,86 @@
+#pragma once
+// Helpers for engine tests: a headless application over a throw-away content folder, and a
+// capture of what the application logged.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Engine/Application.h"
+#include "Engine/Log/Logger.h"
+
+namespace TestSupport {
+
+// A fresh folder under the system temp folder, removed again at the end of the test.
+class TempDir {
+ public:
+  TempDir() {
+    static std::atomic<int> counter{0};
+    const auto* test = testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = "mergecamp-test-";
+    if (test != nullptr) name += std::string(test->test_suite_name()) + "-" + test->name() + "-";
+    for (char& c : name) {
+      if (c == '/') c = '_';
+    }
+    root =
+        std::filesystem::temp_directory_path() / (name + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root);
+  }
+  ~TempDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(root, ignored);
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  const std::filesystem::path& Path() const { return root; }
+  // Writes text to a file below the folder, creating its folders.
+  std::filesystem::path Write(const std::string& relative, std::string_view text) const {
+    const std::filesystem::path file = root / relative;
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream out(file, std::ios::binary);
+    out << text;
+    return file;
+  }
+
+ private:
+  std::filesystem::path root;
+};
+
+class LogCapture {
+ public:
+  explicit LogCapture(Engine::Logger& logger)
+      : subscription(Engine::Subscribe(logger.OnLogMessage,
+                                       [this](const Engine::LogMessage& message) { messages.push_back(message); })) {}
+
+  std::vector<Engine::LogMessage> messages;
+
+  std::vector<std::string> Texts(Engine::LogType type) const {
+    std::vector<std::string> out;
+    for (const auto& message : messages) {
+      if (message.Type == type) out.push_back(message.Message);
+    }
+    return out;
+  }
+  std::vector<std::string> Warnings() const { return Texts(Engine::LogType::Warning); }
+  std::vector<std::string> Errors() const { return Texts(Engine::LogType::Error); }
+
+ private:
+  Engine::Subscription subscription;
+};
+
+inline Engine::ApplicationSettings SettingsFor(const std::filesystem::path& contentDir) {
+  Engine::ApplicationSettings settings;
+  settings.ContentDir = contentDir;
+  settings.DataDir = contentDir / "userdata";
+  return settings;
+}
+
+}  // namespace TestSupport
