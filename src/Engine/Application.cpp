@@ -23,15 +23,18 @@ Application::Application(ApplicationSettings applicationSettings)
       components(std::make_unique<ComponentRegistry>(*this)),
       loop(std::make_unique<PlayerLoop>(*this)),
       scenes(std::make_unique<SceneManager>(*this)) {
-  // Routines and timers run at their places in the frame, and stop with an inactive owner.
+  // Routines and timers run at their places in the frame. A routine stops with its owner's
+  // object deactivated or marked for destruction, as the owner's updates do.
   loop->OnFixedUpdate.Add(&routines, &RoutineRunner::TickFixed);
   loop->OnAfterUpdate.Add(&routines, &RoutineRunner::Tick);
   loop->OnEndOfFrame.Add(&routines, &RoutineRunner::TickEndOfFrame);
   routines.SetOwnerActivePredicate([](const Object& owner) {
     if (const auto* component = dynamic_cast<const Component*>(&owner)) {
-      return component->GetGameObject().ActiveInHierarchy();
+      return !component->IsDestroyed() && component->GetGameObject().ActiveInHierarchy();
     }
-    if (const auto* gameObject = dynamic_cast<const GameObject*>(&owner)) return gameObject->ActiveInHierarchy();
+    if (const auto* gameObject = dynamic_cast<const GameObject*>(&owner)) {
+      return !gameObject->IsDestroyed() && gameObject->ActiveInHierarchy();
+    }
     return true;
   });
   alive.push_back(this);
