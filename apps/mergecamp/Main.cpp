@@ -1,7 +1,19 @@
-#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "CommandLine.h"
+#include "Runner.h"
 
 int main(int argc, char** argv) {
-  CLI::App app{"Mergecamp"};
-  CLI11_PARSE(app, argc, argv);
-  return 0;
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  const auto parsed = Mergecamp::ParseCommandLine(arguments, Mergecamp::Environment::FromProcess(argv[0]));
+  if (parsed.Action == Mergecamp::ParseResult::Outcome::Exit) {
+    if (!parsed.Output.empty()) std::fputs(parsed.Output.c_str(), stdout);
+    if (!parsed.Error.empty()) std::fprintf(stderr, "%s\n", parsed.Error.c_str());
+    return parsed.ExitCode;
+  }
+  const auto outcome = Mergecamp::RunGame(parsed.Parsed);
+  if (!outcome.Error.empty()) std::fprintf(stderr, "%s\n", outcome.Error.c_str());
+  return outcome.ExitCode;
 }

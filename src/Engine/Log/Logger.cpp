@@ -59,14 +59,11 @@ int Severity(LogType type) {
   return 0;
 }
 
-Logger::Logger() : output(std::make_shared<spdlog::logger>("mergecamp")) {
-  // Filtering is ours (by severity); the pattern only adds the level name.
-  output->set_level(spdlog::level::trace);
-  output->set_pattern("[%l] %v");
-  output->flush_on(spdlog::level::warn);
-}
+Logger::Logger() = default;
 
-Logger::~Logger() { output->flush(); }
+Logger::~Logger() {
+  for (auto& sink : sinks) sink.Output->flush();
+}
 
 void Logger::Write(LogType type, std::string_view tag, std::string_view message, const Object* context) {
   LogMessage item;
@@ -78,8 +75,18 @@ void Logger::Write(LogType type, std::string_view tag, std::string_view message,
     item.ContextName = context->GetName();
   }
   item.Frame = frame;
-  if (Severity(type) >= Severity(minimumLevel) && !output->sinks().empty()) {
-    output->log(ToSpdlog(type), "{}", FormatLine(item));
+  if (!sinks.empty() && Severity(type) >= Severity(minimumLevel)) {
+    // Filtering is ours (by severity, per sink); spdlog only writes the lines.
+    std::string line = "[";
+    line += ToString(type);
+    line += "] ";
+    line += FormatLine(item);
+    const spdlog::details::log_msg record("mergecamp", ToSpdlog(type), line);
+    for (auto& sink : sinks) {
+      if (Severity(type) < Severity(sink.Minimum)) continue;
+      sink.Output->log(record);
+      if (Severity(type) >= Severity(LogType::Warning)) sink.Output->flush();
+    }
   }
   OnLogMessage.Invoke(item);
 }
@@ -102,19 +109,19 @@ std::string Logger::FormatLine(const LogMessage& message) {
 
 void Logger::SetMinimumLevel(LogType type) { minimumLevel = type; }
 
-void Logger::AddStderrSink() {
+void Logger::AddStderrSink(LogType minimum) {
   auto sink = std::make_shared<spdlog::sinks::stderr_sink_mt>();
-  sink->set_pattern("[%l] %v");
-  output->sinks().push_back(std::move(sink));
+  sink->set_pattern("%v");
+  sinks.push_back({std::move(sink), minimum});
 }
 
-bool Logger::AddFileSink(const std::filesystem::path& file) {
+bool Logger::AddFileSink(const std::filesystem::path& file, LogType minimum) {
   std::error_code error;
   std::filesystem::create_directories(file.parent_path(), error);
   try {
     auto sink = std::make_shared<spdlog::sinks::basic_file_sink_mt>(file.string());
-    sink->set_pattern("%Y-%m-%d %H:%M:%S.%e [%l] %v");
-    output->sinks().push_back(std::move(sink));
+    sink->set_pattern("%Y-%m-%d %H:%M:%S.%e %v");
+    sinks.push_back({std::move(sink), minimum});
     return true;
   } catch (const spdlog::spdlog_ex& failure) {
     std::fprintf(stderr, "cannot open log file %s: %s\n", file.string().c_str(), failure.what());
@@ -122,6 +129,9 @@ bool Logger::AddFileSink(const std::filesystem::path& file) {
   }
 }
 
-void Logger::ClearSinks() { output->sinks().clear(); }
+void Logger::ClearSinks() {
+  for (auto& sink : sinks) sink.Output->flush();
+  sinks.clear();
+}
 
 }  // namespace Engine

@@ -14,7 +14,6 @@
 #include "Engine/Object/ObjectTable.h"
 
 namespace spdlog {
-class logger;
 namespace sinks {
 class sink;
 }
@@ -68,13 +67,14 @@ class Logger {
   // Raised for every message, whatever the minimum severity of the sinks.
   Event<const LogMessage&> OnLogMessage;
 
-  // Sinks print messages of this severity and above.
+  // Sinks print messages of this severity and above (each sink may ask for more).
   void SetMinimumLevel(LogType type);
   LogType MinimumLevel() const { return minimumLevel; }
 
-  void AddStderrSink();
+  // Sinks print "[Level] line" (see FormatLine); a sink skips messages below its minimum.
+  void AddStderrSink(LogType minimum = LogType::Log);
   // Appends to the file, creating its folder; false (and a message on stderr) when it cannot.
-  bool AddFileSink(const std::filesystem::path& file);
+  bool AddFileSink(const std::filesystem::path& file, LogType minimum = LogType::Log);
   void ClearSinks();
 
   // The frame number stamped on messages; the loop keeps it current.
@@ -84,7 +84,11 @@ class Logger {
   static std::string FormatLine(const LogMessage& message);
 
  private:
-  std::shared_ptr<spdlog::logger> output;
+  struct Sink {
+    std::shared_ptr<spdlog::sinks::sink> Output;
+    LogType Minimum;
+  };
+  std::vector<Sink> sinks;
   LogType minimumLevel = LogType::Log;
   std::int64_t frame = 0;
 };

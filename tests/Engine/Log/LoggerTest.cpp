@@ -60,16 +60,18 @@ TEST_F(LoggerFiles, FileSinkWritesTheTagBeforeTheMessage) {
   }  // closing the logger flushes the file
   const std::vector<std::string> lines = Lines(file);
   ASSERT_EQ(lines.size(), 2u);
-  EXPECT_TRUE(EndsWith(lines[0], " [warning] Battle: Wave 3 lost (Enemy_2)")) << lines[0];
-  EXPECT_TRUE(EndsWith(lines[1], " [info] Saved")) << lines[1];
+  EXPECT_TRUE(EndsWith(lines[0], " [Warning] Battle: Wave 3 lost (Enemy_2)")) << lines[0];
+  EXPECT_TRUE(EndsWith(lines[1], " [Log] Saved")) << lines[1];
 }
 
 TEST_F(LoggerFiles, MinimumLevelFiltersSinksButNotListeners) {
   const fs::path file = folder / "game.log";
+  const fs::path errors = folder / "errors.log";
   std::vector<std::string> heard;
   {
     Engine::Logger logger;
     ASSERT_TRUE(logger.AddFileSink(file));
+    ASSERT_TRUE(logger.AddFileSink(errors, LogType::Error));  // a sink may ask for more
     logger.OnLogMessage.Add(std::function<void(const Engine::LogMessage&)>(
         [&heard](const Engine::LogMessage& m) { heard.push_back(m.Message); }));
     logger.SetMinimumLevel(LogType::Assert);
@@ -85,6 +87,10 @@ TEST_F(LoggerFiles, MinimumLevelFiltersSinksButNotListeners) {
   EXPECT_TRUE(EndsWith(lines[0], "] assert"));
   EXPECT_TRUE(EndsWith(lines[1], "] error"));
   EXPECT_TRUE(EndsWith(lines[2], "] exception"));
+  const std::vector<std::string> errorLines = Lines(errors);
+  ASSERT_EQ(errorLines.size(), 2u);
+  EXPECT_TRUE(EndsWith(errorLines[0], "[Error] error"));
+  EXPECT_TRUE(EndsWith(errorLines[1], "[Exception] exception"));
 }
 
 TEST_F(LoggerFiles, FileSinkThatCannotBeOpenedIsRefused) {

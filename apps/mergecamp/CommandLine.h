@@ -1,0 +1,53 @@
+#pragma once
+// The game's command line: parsing and validation, separate from running so the tests and
+// the fuzzer can drive it without starting a game.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Engine/Log/Logger.h"
+
+namespace Mergecamp {
+
+struct Options {
+  bool Headless = false;
+  std::filesystem::path DataDir;
+  std::filesystem::path ContentDir;
+  std::string Scene;  // empty: the game's first scene
+  std::optional<std::int64_t> Frames;
+  std::optional<double> Seconds;
+  bool Autoplay = false;
+  std::uint64_t Seed = 0;
+  bool SeedGiven = false;
+  Engine::LogType LogLevel = Engine::LogType::Warning;
+};
+
+struct ParseResult {
+  enum class Outcome { Run, Exit };
+  Outcome Action = Outcome::Run;
+  int ExitCode = 0;
+  std::string Output;  // text for stdout (help, version)
+  std::string Error;   // one line for stderr when ExitCode is not 0
+  Options Parsed;
+};
+
+// Where data and content go when the command line does not say.
+struct Environment {
+  std::optional<std::string> XdgDataHome;
+  std::optional<std::string> Home;
+  // Candidate shipped-content folders, first existing one wins.
+  std::vector<std::filesystem::path> ContentCandidates;
+
+  static Environment FromProcess(const char* argv0);
+};
+
+// arguments: argv without the program name.
+ParseResult ParseCommandLine(const std::vector<std::string>& arguments, const Environment& environment);
+
+// A scene name from outside text must stay a plain name: it becomes a file name.
+bool IsValidSceneName(const std::string& name);
+
+}  // namespace Mergecamp

@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "CommandLine.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Mergecamp::Environment;
+using Mergecamp::ParseCommandLine;
+using Mergecamp::ParseResult;
+
+class CommandLine : public testing::Test {
+ protected:
+  void SetUp() override {
+    root = fs::temp_directory_path() / ("mergecamp-cli-" + std::to_string(::getpid()));
+    fs::create_directories(root / "content" / "scenes");
+    std::ofstream(root / "content" / "scenes" / "Showroom.json") << "{}";
+    environment.Home = (root / "home").string();
+    environment.ContentCandidates = {root / "missing", root / "content"};
+  }
+  void TearDown() override { fs::remove_all(root); }
+
+  ParseResult Parse(std::vector<std::string> arguments) { return ParseCommandLine(arguments, environment); }
+
+  fs::path root;
+  Environment environment;
+};
+
+TEST_F(CommandLine, DefaultsFollowTheEnvironment) {
+  auto result = Parse({});
+  ASSERT_EQ(result.Action, ParseResult::Outcome::Run) << result.Error;
+  EXPECT_EQ(result.Parsed.DataDir, root / "home" / ".local" / "share" / "mergecamp");
+  EXPECT_EQ(result.Parsed.ContentDir, root / "content");  // the first candidate with scenes
+  EXPECT_FALSE(result.Parsed.Frames);
+  EXPECT_FALSE(result.Parsed.SeedGiven);
+
+  environment.XdgDataHome = (root / "xdg").string();
+  result = Parse({});
+  EXPECT_EQ(result.Parsed.DataDir, root / "xdg" / "mergecamp");
+
+  result = Parse({"--data-dir", (root / "mine").string()});
+  EXPECT_EQ(result.Parsed.DataDir, root / "mine");
+}
+
+TEST_F(CommandLine, GoodValuesAreParsed) {
+  const auto result = Parse({"--headless", "--frames", "120", "--seconds", "2.5", "--seed", "18446744073709551615",
+                             "--log-level", "error", "--scene", "Showroom", "--autoplay"});
+  ASSERT_EQ(result.Action, ParseResult::Outcome::Run) << result.Error;
+  const auto& options = result.Parsed;
+  EXPECT_TRUE(options.Headless);
+  EXPECT_TRUE(options.Autoplay);
+  EXPECT_EQ(options.Frames, 120);
+  EXPECT_EQ(options.Seconds, 2.5);
+  EXPECT_EQ(options.Seed, 18446744073709551615ULL);
+  EXPECT_TRUE(options.SeedGiven);
+  EXPECT_EQ(options.LogLevel, Engine::LogType::Error);
+  EXPECT_EQ(options.Scene, "Showroom");
+}
+
+struct BadCase {
+  std::vector<std::string> Arguments;
+  std::string ErrorMentions;
+};
+
+TEST_F(CommandLine, BadValuesGiveOneLineAndExitCodeTwo) {
+  const std::vector<BadCase> cases = {
+      {{"--frames", "0"}, "--frames"},
+      {{"--frames", "-3"}, "--frames"},
+      {{"--frames", "ten"}, "--frames"},
+      {{"--seconds", "0"}, "--seconds"},
+      {{"--seconds", "nan"}, "--seconds"},
+      {{"--seconds", "inf"}, "--seconds"},
+      {{"--seed", "-1"}, "--seed"},
+      {{"--seed", "18446744073709551616"}, "--seed"},
+      {{"--seed", "12x"}, "--seed"},
+      {{"--log-level", "Verbose"}, "Verbose"},
+      {{"--scene", "../etc/passwd"}, "not a scene name"},
+      {{"--scene", "Nowhere"}, "no scene named 'Nowhere'"},
+      {{"--content", "/nonexistent-folder"}, "--content"},
+      {{"--no-such-option"}, "no-such-option"},
+      {{"--frames"}, "--frames"},
+  };
+  for (const auto& c : cases) {
+    const auto result = Parse(c.Arguments);
+    SCOPED_TRACE(c.Arguments.front() + (c.Arguments.size() > 1 ? " " + c.Arguments[1] : ""));
+    EXPECT_EQ(result.Action, ParseResult::Outcome::Exit);
+    EXPECT_EQ(result.ExitCode, 2);
+    EXPECT_NE(result.Error.find(c.ErrorMentions), std::string::npos) << result.Error;
+    EXPECT_EQ(result.Error.find('\n'), std::string::npos) << result.Error;
+    EXPECT_EQ(result.Error.rfind("mergecamp: error: ", 0), 0u) << result.Error;
+  }
+}
+
+TEST_F(CommandLine, MissingContentAndHomeAreReported) {
+  environment.ContentCandidates = {root / "missing"};
+  auto result = Parse({});
+  EXPECT_EQ(result.ExitCode, 2);
+  EXPECT_NE(result.Error.find("--content"), std::string::npos);
+
+  environment.ContentCandidates = {root / "content"};
+  environment.Home.reset();
+  result = Parse({});
+  EXPECT_EQ(result.ExitCode, 2);
+  EXPECT_NE(result.Error.find("--data-dir"), std::string::npos);
+}
+
+TEST_F(CommandLine, HelpAndVersionExitCleanly) {
+  auto result = Parse({"--version"});
+  EXPECT_EQ(result.Action, ParseResult::Outcome::Exit);
+  EXPECT_EQ(result.ExitCode, 0);
+  EXPECT_EQ(result.Output.rfind("mergecamp ", 0), 0u);
+
+  result = Parse({"--help"});
+  EXPECT_EQ(result.ExitCode, 0);
+  EXPECT_NE(result.Output.find("--data-dir"), std::string::npos);
+}
+
+}  // namespace
