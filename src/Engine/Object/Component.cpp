@@ -49,17 +49,28 @@ void Component::Refresh() {
   if (!awoken) {
     if (!gameObject->ActiveInHierarchy()) return;
     awoken = true;
-    Awake();
+    Call(&Component::Awake, "Awake");
     if (destroyed) return;
   }
   const bool wanted = enabled && gameObject->ActiveInHierarchy();
   if (wanted && !on) {
     on = true;
-    OnEnable();
+    Call(&Component::OnEnable, "OnEnable");
     if (!started) GetApplication().Loop().QueueStart(*this);
   } else if (!wanted && on) {
     on = false;
-    OnDisable();
+    Call(&Component::OnDisable, "OnDisable");
+  }
+}
+
+void Component::Call(void (Component::*call)(), const char* callName) noexcept {
+  try {
+    (this->*call)();
+  } catch (const std::exception& failure) {
+    GetApplication().GetLogger().LogException(
+        std::string(TypeName()) + "." + callName + ": " + std::string(DemangledName(typeid(failure))) + ": " + failure.what(), this);
+  } catch (...) {
+    GetApplication().GetLogger().LogException(std::string(TypeName()) + "." + callName + ": unknown exception", this);
   }
 }
 

@@ -95,6 +95,9 @@ class Component : public Object {
   friend class PlayerLoop;
 
   static GameObject& ConstructingOwner();
+  // Runs one life-cycle call. An exception it lets out is logged as an Exception with this
+  // component as context and goes no further: one faulty component must not stop the frame.
+  void Call(void (Component::*call)(), const char* callName) noexcept;
   // Brings Awake/OnEnable/OnDisable in line with the object's state.
   void Refresh();
   void BaseSetName(std::string value) { Object::SetName(std::move(value)); }

@@ -83,7 +83,7 @@ void GameObject::CallOnDisable() {
     Component& component = *components[i];
     if (component.lifeCycle && component.on) {
       component.on = false;
-      component.OnDisable();
+      component.Call(&Component::OnDisable, "OnDisable");
     }
   }
   for (std::size_t i = 0; i < children.size(); ++i) children[i]->CallOnDisable();
@@ -94,7 +94,7 @@ void GameObject::CallOnDestroy() {
     Component& component = *components[i];
     if (component.lifeCycle && component.awoken) {
       component.awoken = false;
-      component.OnDestroy();
+      component.Call(&Component::OnDestroy, "OnDestroy");
     }
   }
   for (std::size_t i = 0; i < children.size(); ++i) children[i]->CallOnDestroy();

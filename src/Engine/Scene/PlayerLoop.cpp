@@ -37,16 +37,16 @@ void PlayerLoop::Step(float realDelta) {
 
   RunStarts();
   while (time.NextFixedStep()) {
-    Walk(&Component::FixedUpdate);
+    Walk(&Component::FixedUpdate, "FixedUpdate");
     OnFixedUpdate.Invoke();
   }
   time.EndFixedSteps();
 
   RunStarts();
-  Walk(&Component::Update);
+  Walk(&Component::Update, "Update");
   // Routines, timers and tweens.
   OnAfterUpdate.Invoke();
-  Walk(&Component::LateUpdate);
+  Walk(&Component::LateUpdate, "LateUpdate");
 
   DestroyPending();
   app.Scenes().ApplyPendingLoads();
@@ -85,18 +85,18 @@ void PlayerLoop::RunStarts() {
     component->started = true;
     component->loopIndex = static_cast<int>(updateList.size());
     updateList.push_back(component);
-    component->Start();
+    component->Call(&Component::Start, "Start");
   }
   starting.clear();
 }
 
-void PlayerLoop::Walk(void (Component::*call)()) {
+void PlayerLoop::Walk(void (Component::*call)(), const char* name) {
   // Nothing joins or leaves updateList during a walk: joining waits for the start pass and
   // freeing for the end of the frame, so the size and the entries stay put.
   const std::size_t count = updateList.size();
   for (std::size_t i = 0; i < count; ++i) {
     Component* component = updateList[i];
-    if (component != nullptr && component->on && !component->destroyed) (component->*call)();
+    if (component != nullptr && component->on && !component->destroyed) component->Call(call, name);
   }
 }
 
@@ -177,11 +177,11 @@ void PlayerLoop::DestroyNow(Object& object) {
   auto& component = static_cast<Component&>(object);
   if (component.on) {
     component.on = false;
-    component.OnDisable();
+    component.Call(&Component::OnDisable, "OnDisable");
   }
   if (component.awoken) {
     component.awoken = false;
-    component.OnDestroy();
+    component.Call(&Component::OnDestroy, "OnDestroy");
   }
   component.gameObject->EraseComponent(component);
 }

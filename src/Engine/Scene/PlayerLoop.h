@@ -64,7 +64,7 @@ class PlayerLoop {
   void Forget(Component& component);
   void RunStarts();
   void Compact();
-  void Walk(void (Component::*call)());
+  void Walk(void (Component::*call)(), const char* name);
   void DestroyPending();
   void MarkDestroyed(Object& object);
   void DestroyNow(Object& object);

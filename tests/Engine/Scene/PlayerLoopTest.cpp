@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,23 @@ class Busy : public Engine::Component {
     if (GetComponent<Busy>() != this) total = -1;
   }
   void LateUpdate() override { total += 1; }
+};
+
+// Throws from the call named in `when`.
+class Faulty : public Engine::Component {
+ public:
+  std::string when;
+
+ protected:
+  void Awake() override { Fail("Awake"); }
+  void Start() override { Fail("Start"); }
+  void Update() override { Fail("Update"); }
+  void OnDestroy() override { Fail("OnDestroy"); }
+
+ private:
+  void Fail(const char* call) {
+    if (when == call) throw std::runtime_error("broken in " + when);
+  }
 };
 
 class Loop : public testing::Test {
@@ -94,6 +112,29 @@ TEST_F(Loop, StepInsideAFrameIsRefused) {
   EXPECT_EQ(frames, 1);
   EXPECT_EQ(log.Errors().size(), 1u);
   EXPECT_EQ(app.GetTime().FrameCount(), 1);
+}
+
+TEST_F(Loop, AnExceptionInALifeCycleCallIsLoggedAndTheFrameGoesOn) {
+  for (const std::string call : {"Awake", "Start", "Update", "OnDestroy"}) {
+    SCOPED_TRACE(call);
+    TestSupport::LogCapture log(app.GetLogger());
+    journal.clear();
+    GameObject& object = app.Scenes().CreateGameObject("Faulty");
+    object.SetActive(false);  // so `when` is set before Awake
+    object.AddComponent<Faulty>().when = call;
+    object.AddComponent<Phases>(journal);
+    object.SetActive(true);
+    app.Step(0.02f);
+    Engine::Object::Destroy(&object);
+    app.Step(0.02f);
+    // The component after the faulty one still ran every call.
+    EXPECT_EQ(journal, (Journal{"Start", "FixedUpdate", "Update", "LateUpdate", "OnDestroy"}));
+    const auto exceptions = log.Texts(Engine::LogType::Exception);
+    ASSERT_EQ(exceptions.size(), 1u);
+    EXPECT_NE(exceptions[0].find("." + call + ": "), std::string::npos) << exceptions[0];
+    EXPECT_NE(exceptions[0].find("broken in " + call), std::string::npos) << exceptions[0];
+    EXPECT_EQ(log.messages.front().ContextName, "Faulty");
+  }
 }
 
 TEST_F(Loop, SteadyFramesDoNotAllocate) {
