@@ -10,7 +10,12 @@ thread_local Application* current = nullptr;
 thread_local std::vector<Application*> alive;
 }  // namespace
 
-Application::Application(ApplicationSettings applicationSettings) : settings(std::move(applicationSettings)) {
+namespace {
+std::uint32_t TweenSeed(std::uint64_t seed) { return static_cast<std::uint32_t>(seed ^ (seed >> 32)); }
+}  // namespace
+
+Application::Application(ApplicationSettings applicationSettings)
+    : settings(std::move(applicationSettings)), tweens(time, &objects, TweenSeed(settings.Seed)) {
   alive.push_back(this);
   current = this;
 }

@@ -11,6 +11,7 @@
 #include "Engine/Log/Logger.h"
 #include "Engine/Object/ObjectTable.h"
 #include "Engine/Time/Time.h"
+#include "Engine/Tween/TweenManager.h"
 
 namespace Engine {
 
@@ -39,6 +40,8 @@ class Application {
   const ObjectTable& Objects() const { return objects; }
   Time& GetTime() { return time; }
   Logger& GetLogger() { return logger; }
+  // Advanced by the frame loop after Update, on this application's clock.
+  TweenManager& Tweens() { return tweens; }
 
   const ApplicationSettings& Settings() const { return settings; }
   const std::filesystem::path& PersistentDataPath() const { return settings.DataDir; }
@@ -60,6 +63,8 @@ class Application {
   ObjectTable objects;
   Logger logger;
   Time time;
+  // After the clock and the object table it reads; its tweens go before them.
+  TweenManager tweens;
   int targetFrameRate = -1;
   bool quitRequested = false;
 };
