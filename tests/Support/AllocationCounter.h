@@ -1,7 +1,8 @@
 #pragma once
-// Counts heap allocations by replacing the global operator new. Define
-// MERGECAMP_COUNT_ALLOCATIONS in exactly one source file of an executable before including
-// this header; other files include it plainly to read the counter.
+// Counts heap allocations by replacing the global operator new. Exactly one source file of an
+// executable defines MERGECAMP_COUNT_ALLOCATIONS before including this header and contains
+// nothing else (so the compiler cannot pair the replacements with inlined library code);
+// other files include it plainly to read the counter.
 
 #include <atomic>
 #include <cstdint>

@@ -441,7 +441,9 @@ bool TweenManager::AdvanceChildren(std::uint32_t index, double timeline) {
     }
     for (std::uint32_t c = sequence.FirstChild; c != None; c = At(c).Next) {
       Node& child = At(c);
-      if (child.StartInParent > to) break;  // sorted by start: none of the rest has begun
+      // Sorted by start: none of the rest has begun. A start a rounding error away counts as
+      // reached, as ends do.
+      if (child.StartInParent > to + Tolerance) break;
       if (child.Complete) continue;
       const double local = std::clamp(to - child.StartInParent, 0.0, child.SpanInParent);
       Advance(c, std::max(0.0, local - child.Position()));
