@@ -10,10 +10,10 @@ Tween TweenColor(TweenManager& tweens, TweenGetter<Color> get, TweenSetter<Color
 
 Tween TweenFade(TweenManager& tweens, TweenGetter<Color> get, TweenSetter<Color> set, float alpha, float duration) {
   auto shared = std::make_shared<TweenGetter<Color>>(std::move(get));
-  auto getAlpha = [shared] { return (*shared)().a; };
+  auto getAlpha = [shared] { return (*shared)().A; };
   auto setAlpha = [shared, set = std::move(set)](float value) {
     Color c = (*shared)();
-    c.a = value;
+    c.A = value;
     set(c);
   };
   return tweens.To(std::move(getAlpha), std::move(setAlpha), alpha, duration);

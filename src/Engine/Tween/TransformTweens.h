@@ -3,21 +3,21 @@
 //
 // The helpers work on any transform type for which TransformTweenAccess is specialised; the
 // specialisation says how to read and write the transform and which application and object it
-// belongs to:
+// belongs to. For the scene's Transform (a component, destroyed with its object):
 //
-//   template <> struct Engine::TransformTweenAccess<MyTransform> {
-//     static TweenManager& Tweens(MyTransform& t);          // the manager that runs them
-//     static ObjectId Owner(const MyTransform& t);          // they die with this object
-//     static glm::vec3 Position(const MyTransform& t);      // world
-//     static void SetPosition(MyTransform& t, glm::vec3 v);
-//     static glm::vec3 LocalPosition(const MyTransform& t);
-//     static void SetLocalPosition(MyTransform& t, glm::vec3 v);
-//     static glm::vec3 LocalScale(const MyTransform& t);
-//     static void SetLocalScale(MyTransform& t, glm::vec3 v);
-//     static glm::quat Rotation(const MyTransform& t);      // world
-//     static void SetRotation(MyTransform& t, glm::quat q);
-//     static glm::quat LocalRotation(const MyTransform& t);
-//     static void SetLocalRotation(MyTransform& t, glm::quat q);
+//   template <> struct Engine::TransformTweenAccess<Engine::Transform> {
+//     static TweenManager& Tweens(Transform& t) { return t.GetApplication().Tweens(); }
+//     static ObjectId Owner(const Transform& t) { return t.GetId(); }
+//     static glm::vec3 Position(const Transform& t) { return t.Position(); }
+//     static void SetPosition(Transform& t, glm::vec3 v) { t.SetPosition(v); }
+//     static glm::vec3 LocalPosition(const Transform& t) { return t.LocalPosition(); }
+//     static void SetLocalPosition(Transform& t, glm::vec3 v) { t.SetLocalPosition(v); }
+//     static glm::vec3 LocalScale(const Transform& t) { return t.LocalScale(); }
+//     static void SetLocalScale(Transform& t, glm::vec3 v) { t.SetLocalScale(v); }
+//     static glm::quat Rotation(const Transform& t) { return t.Rotation(); }
+//     static void SetRotation(Transform& t, glm::quat q) { t.SetRotation(q); }
+//     static glm::quat LocalRotation(const Transform& t) { return t.LocalRotation(); }
+//     static void SetLocalRotation(Transform& t, glm::quat q) { t.SetLocalRotation(q); }
 //   };
 //
 // Every tween made here has the transform's address as its target (so

@@ -10,6 +10,9 @@
 // - A tween of duration d completes on the first frame at whose end its elapsed time (summed
 //   in double precision) reaches d, allowing 10 microseconds for float frame times: one
 //   second at 60 frames of 1/60 s completes on frame 60; at 50 steps of 0.02 s on frame 50.
+// - A loop that ends inside a frame hands the rest of the frame to the next loop, so at the
+//   exact end of a Restart loop the next loop's start shows. Backward (yoyo) loops play the
+//   eased curve in reverse.
 // - On completion the value is set to exactly the end value (the start value after an even
 //   number of yoyo loops). Callbacks then run: OnUpdate, OnStepComplete, OnComplete, and
 //   OnKill once it is killed.

@@ -27,7 +27,7 @@ T Interpolate(const T& a, const T& b, double x) {
     return glm::slerp(a, b, static_cast<float>(x));
   } else if constexpr (std::is_same_v<T, Color>) {
     const auto f = static_cast<float>(x);
-    return {a.r + (b.r - a.r) * f, a.g + (b.g - a.g) * f, a.b + (b.b - a.b) * f, a.a + (b.a - a.a) * f};
+    return Color(a.R + (b.R - a.R) * f, a.G + (b.G - a.G) * f, a.B + (b.B - a.B) * f, a.A + (b.A - a.A) * f);
   } else {
     return a + (b - a) * static_cast<float>(x);
   }
@@ -39,7 +39,7 @@ T Offset(const T& base, const T& offset) {
   if constexpr (std::is_same_v<T, glm::quat>) {
     return base * offset;
   } else if constexpr (std::is_same_v<T, Color>) {
-    return {base.r + offset.r, base.g + offset.g, base.b + offset.b, base.a + offset.a};
+    return Color(base.R + offset.R, base.G + offset.G, base.B + offset.B, base.A + offset.A);
   } else {
     return base + offset;
   }

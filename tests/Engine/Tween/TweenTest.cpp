@@ -80,7 +80,7 @@ TEST_F(TweenTest, EveryValueTypeInterpolatesAndLandsExactly) {
   glm::vec3 v3(0);
   glm::vec4 v4(0);
   glm::quat rotation(1, 0, 0, 0);
-  Engine::Color colour{0, 0, 0, 0};
+  Engine::Color colour = Engine::Color::Clear();
   const glm::quat quarterTurn = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0));
   tweens.To([&] { return count; }, [&](int v) { count = v; }, 7, 1.0f).SetEase(Ease::Linear);
   tweens.To([&] { return precise; }, [&](double v) { precise = v; }, 3.0, 1.0f).SetEase(Ease::Linear);
