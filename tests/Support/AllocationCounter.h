@@ -1,8 +1,7 @@
 #pragma once
 // Counts heap allocations by replacing the global operator new. Exactly one source file of an
-// executable defines MERGECAMP_COUNT_ALLOCATIONS before including this header and contains
-// nothing else (so the compiler cannot pair the replacements with inlined library code);
-// other files include it plainly to read the counter.
+// executable defines MERGECAMP_COUNT_ALLOCATIONS before including this header; other files
+// include it plainly to read the counter.
 
 #include <atomic>
 #include <cstdint>
@@ -27,26 +26,30 @@ class AllocationScope {
 #include <cstdlib>
 #include <new>
 
+// Kept out of line: inlined into library code, the compiler would see free() meet new.
+#define MERGECAMP_REPLACEMENT [[gnu::noinline]]
+
 std::atomic<std::uint64_t>& Support::AllocationCount() {
   static std::atomic<std::uint64_t> count{0};
   return count;
 }
 
-void* operator new(std::size_t size) {
+MERGECAMP_REPLACEMENT void* operator new(std::size_t size) {
   Support::AllocationCount().fetch_add(1, std::memory_order_relaxed);
   if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
   throw std::bad_alloc();
 }
-void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+MERGECAMP_REPLACEMENT void* operator new[](std::size_t size) { return operator new(size); }
+MERGECAMP_REPLACEMENT void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
   Support::AllocationCount().fetch_add(1, std::memory_order_relaxed);
   return std::malloc(size == 0 ? 1 : size);
 }
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+MERGECAMP_REPLACEMENT void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
+MERGECAMP_REPLACEMENT void operator delete(void* p) noexcept { std::free(p); }
+MERGECAMP_REPLACEMENT void operator delete[](void* p) noexcept { std::free(p); }
+MERGECAMP_REPLACEMENT void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+MERGECAMP_REPLACEMENT void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+MERGECAMP_REPLACEMENT void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+MERGECAMP_REPLACEMENT void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+#undef MERGECAMP_REPLACEMENT
 #endif

@@ -12,6 +12,13 @@ namespace {
 
 constexpr double Pi = std::numbers::pi;
 
+// Small whole powers by multiplication: std::pow costs more than the rest of a tween step.
+double Power(double x, int n) {
+  double result = 1;
+  for (int i = 0; i < n; ++i) result *= x;
+  return result;
+}
+
 double OutBounce(double t) {
   constexpr double n = 7.5625;
   constexpr double d = 2.75;
@@ -45,43 +52,43 @@ double Evaluate(Ease ease, double t, const EaseParameters& p) {
     case Ease::InOutSine: return -(std::cos(Pi * t) - 1) / 2;
     case Ease::InQuad: return t * t;
     case Ease::OutQuad: return 1 - (1 - t) * (1 - t);
-    case Ease::InOutQuad: return t < 0.5 ? 2 * t * t : 1 - std::pow(-2 * t + 2, 2) / 2;
+    case Ease::InOutQuad: return t < 0.5 ? 2 * t * t : 1 - Power(-2 * t + 2, 2) / 2;
     case Ease::InCubic: return t * t * t;
-    case Ease::OutCubic: return 1 - std::pow(1 - t, 3);
-    case Ease::InOutCubic: return t < 0.5 ? 4 * t * t * t : 1 - std::pow(-2 * t + 2, 3) / 2;
-    case Ease::InQuart: return std::pow(t, 4);
-    case Ease::OutQuart: return 1 - std::pow(1 - t, 4);
-    case Ease::InOutQuart: return t < 0.5 ? 8 * std::pow(t, 4) : 1 - std::pow(-2 * t + 2, 4) / 2;
-    case Ease::InQuint: return std::pow(t, 5);
-    case Ease::OutQuint: return 1 - std::pow(1 - t, 5);
-    case Ease::InOutQuint: return t < 0.5 ? 16 * std::pow(t, 5) : 1 - std::pow(-2 * t + 2, 5) / 2;
-    case Ease::InExpo: return std::pow(2, 10 * (t - 1));
-    case Ease::OutExpo: return 1 - std::pow(2, -10 * t);
-    case Ease::InOutExpo: return t < 0.5 ? std::pow(2, 20 * t - 10) / 2 : (2 - std::pow(2, -20 * t + 10)) / 2;
+    case Ease::OutCubic: return 1 - Power(1 - t, 3);
+    case Ease::InOutCubic: return t < 0.5 ? 4 * t * t * t : 1 - Power(-2 * t + 2, 3) / 2;
+    case Ease::InQuart: return Power(t, 4);
+    case Ease::OutQuart: return 1 - Power(1 - t, 4);
+    case Ease::InOutQuart: return t < 0.5 ? 8 * Power(t, 4) : 1 - Power(-2 * t + 2, 4) / 2;
+    case Ease::InQuint: return Power(t, 5);
+    case Ease::OutQuint: return 1 - Power(1 - t, 5);
+    case Ease::InOutQuint: return t < 0.5 ? 16 * Power(t, 5) : 1 - Power(-2 * t + 2, 5) / 2;
+    case Ease::InExpo: return std::exp2(10 * (t - 1));
+    case Ease::OutExpo: return 1 - std::exp2(-10 * t);
+    case Ease::InOutExpo: return t < 0.5 ? std::exp2(20 * t - 10) / 2 : (2 - std::exp2(-20 * t + 10)) / 2;
     case Ease::InCirc: return 1 - std::sqrt(1 - t * t);
     case Ease::OutCirc: return std::sqrt(1 - (t - 1) * (t - 1));
     case Ease::InOutCirc:
-      return t < 0.5 ? (1 - std::sqrt(1 - 4 * t * t)) / 2 : (std::sqrt(1 - std::pow(-2 * t + 2, 2)) + 1) / 2;
+      return t < 0.5 ? (1 - std::sqrt(1 - 4 * t * t)) / 2 : (std::sqrt(1 - Power(-2 * t + 2, 2)) + 1) / 2;
     case Ease::InElastic: {
       double a = p.Amplitude;
       const double period = p.Period > 0 ? p.Period : 0.3;
       const double s = ElasticShift(a, period);
       const double u = t - 1;
-      return -(a * std::pow(2, 10 * u) * std::sin((u - s) * 2 * Pi / period));
+      return -(a * std::exp2(10 * u) * std::sin((u - s) * 2 * Pi / period));
     }
     case Ease::OutElastic: {
       double a = p.Amplitude;
       const double period = p.Period > 0 ? p.Period : 0.3;
       const double s = ElasticShift(a, period);
-      return a * std::pow(2, -10 * t) * std::sin((t - s) * 2 * Pi / period) + 1;
+      return a * std::exp2(-10 * t) * std::sin((t - s) * 2 * Pi / period) + 1;
     }
     case Ease::InOutElastic: {
       double a = p.Amplitude;
       const double period = p.Period > 0 ? p.Period : 0.45;
       const double s = ElasticShift(a, period);
       const double u = 2 * t - 1;
-      if (u < 0) return -0.5 * a * std::pow(2, 10 * u) * std::sin((u - s) * 2 * Pi / period);
-      return 0.5 * a * std::pow(2, -10 * u) * std::sin((u - s) * 2 * Pi / period) + 1;
+      if (u < 0) return -0.5 * a * std::exp2(10 * u) * std::sin((u - s) * 2 * Pi / period);
+      return 0.5 * a * std::exp2(-10 * u) * std::sin((u - s) * 2 * Pi / period) + 1;
     }
     case Ease::InBack: return t * t * ((p.Overshoot + 1) * t - p.Overshoot);
     case Ease::OutBack: {

@@ -1,0 +1,2 @@
+#define MERGECAMP_COUNT_ALLOCATIONS
+#include "Support/AllocationCounter.h"
