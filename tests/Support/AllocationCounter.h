@@ -44,7 +44,9 @@ MERGECAMP_REPLACEMENT void* operator new(std::size_t size, const std::nothrow_t&
   Support::AllocationCount().fetch_add(1, std::memory_order_relaxed);
   return std::malloc(size == 0 ? 1 : size);
 }
-MERGECAMP_REPLACEMENT void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
+MERGECAMP_REPLACEMENT void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
+  return operator new(size, tag);
+}
 MERGECAMP_REPLACEMENT void operator delete(void* p) noexcept { std::free(p); }
 MERGECAMP_REPLACEMENT void operator delete[](void* p) noexcept { std::free(p); }
 MERGECAMP_REPLACEMENT void operator delete(void* p, std::size_t) noexcept { std::free(p); }

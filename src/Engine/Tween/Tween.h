@@ -1,7 +1,8 @@
 #pragma once
 // Handles to tweens. A Tween is a weak handle {manager, slot, generation}: once the tween is
 // killed (finished with auto-kill, killed by hand or by target, or its linked object died)
-// the handle reads as inactive and every operation on it does nothing. Copy handles freely.
+// the handle reads as inactive and every operation on it does nothing. Copy handles freely,
+// but do not use one after its manager (its application) is gone.
 //
 // Timing rules (all tweens, sequences and delayed calls):
 // - A tween advances by the frame's scaled DeltaTime, or UnscaledDeltaTime after
@@ -136,6 +137,9 @@ class Tween {
 // Tweens added to it must not have started. Its own timeline is linear (SetEase is ignored).
 // Callbacks placed on the timeline, and the callbacks of nested tweens, run only while the
 // timeline moves forward; the backward half of a yoyo loop sets values only.
+// A nested tween keeps its ease, delay, loops (endless counts as one) and callbacks; its
+// target, link, real-time flag and auto-kill are the sequence's, and it dies with the
+// sequence without running its OnKill.
 class Sequence : public Tween {
  public:
   Sequence() = default;

@@ -117,7 +117,7 @@ void TweenManager::Reserve(std::size_t count) {
 }
 
 std::uint32_t TweenManager::Allocate() {
-  if (freeSlots.empty()) Reserve(Capacity() + BlockSize);
+  if (freeSlots.empty()) Reserve(Capacity() * 2);
   const std::uint32_t index = freeSlots.back();
   freeSlots.pop_back();
   Node& node = At(index);
@@ -344,8 +344,8 @@ bool TweenManager::Advance(std::uint32_t index, double seconds) {
       if (!PositionChildren(index, 0)) return false;
     }
     node.LoopTime = std::max(0.0, overflow);
-    if (duration <= 0 && node.Loops < 0) {
-      // Endless loops of no length: one per update, or this would never return.
+    if (duration <= Tolerance && node.Loops < 0) {
+      // Endless loops of (next to) no length: one per update, or this would never return.
       node.LoopTime = 0;
       if (!Render(index, 0, true)) return false;
       return Call(node, node.OnUpdate);

@@ -185,6 +185,20 @@ TEST_F(TweenTest, EndlessLoopsKeepRunningAndCountTheirLoops) {
   EXPECT_FALSE(tween.IsActive());
 }
 
+TEST_F(TweenTest, EndlessLoopsOfNoLengthRunOneLoopPerUpdate) {
+  for (const float duration : {0.0f, 1e-6f}) {
+    value = 0;
+    int steps = 0;
+    Tween tween = ToValue(1, duration).SetLoops(-1).OnStepComplete([&] { ++steps; });
+    Frames(3, 0.02f);
+    EXPECT_EQ(steps, 3) << duration;
+    // No length shows the end; a tiny length the next loop's start.
+    EXPECT_EQ(value, duration == 0 ? 1 : 0) << duration;
+    EXPECT_TRUE(tween.IsActive());
+    tween.Kill();
+  }
+}
+
 TEST_F(TweenTest, RelativeFromAndFromToChooseTheEnds) {
   value = 5;
   ToValue(3, 1).SetRelative().SetEase(Ease::Linear);
@@ -349,7 +363,8 @@ TEST_F(TweenTest, LinkedTweenDiesWithItsObject) {
   int writes = 0;
   int kills = 0;
   int completes = 0;
-  Tween tween = tweens.To([raw] { return raw->Value; }, [raw, &writes](float v) { raw->Value = v, ++writes; }, 1.0f, 1.0f)
+  auto write = [raw, &writes](float v) { raw->Value = v, ++writes; };
+  Tween tween = tweens.To([raw] { return raw->Value; }, write, 1.0f, 1.0f)
                     .SetLink(probe->GetId())
                     .OnKill([&] { ++kills; })
                     .OnComplete([&] { ++completes; });
