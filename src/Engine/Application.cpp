@@ -16,10 +16,15 @@ thread_local Application* current = nullptr;
 thread_local std::vector<Application*> alive;
 }  // namespace
 
+namespace {
+std::uint32_t TweenSeed(std::uint64_t seed) { return static_cast<std::uint32_t>(seed ^ (seed >> 32)); }
+}  // namespace
+
 Application::Application(ApplicationSettings applicationSettings)
     : settings(std::move(applicationSettings)),
       random(settings.Seed),
       routines(time, logger, objects),
+      tweens(time, &objects, TweenSeed(settings.Seed)),
       components(std::make_unique<ComponentRegistry>(*this)),
       loop(std::make_unique<PlayerLoop>(*this)),
       scenes(std::make_unique<SceneManager>(*this)) {
@@ -28,6 +33,7 @@ Application::Application(ApplicationSettings applicationSettings)
   loop->OnFixedUpdate.Add(&routines, &RoutineRunner::TickFixed);
   loop->OnAfterUpdate.Add(&routines, &RoutineRunner::Tick);
   loop->OnEndOfFrame.Add(&routines, &RoutineRunner::TickEndOfFrame);
+  loop->OnAfterUpdate.Add(&tweens, &TweenManager::Update);
   routines.SetOwnerActivePredicate([](const Object& owner) {
     if (const auto* component = dynamic_cast<const Component*>(&owner)) {
       return !component->IsDestroyed() && component->GetGameObject().ActiveInHierarchy();

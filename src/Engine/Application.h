@@ -15,6 +15,7 @@
 #include "Engine/Object/ObjectTable.h"
 #include "Engine/Routines/RoutineRunner.h"
 #include "Engine/Time/Time.h"
+#include "Engine/Tween/TweenManager.h"
 
 namespace Engine {
 
@@ -56,6 +57,8 @@ class Application {
 
   // Runs one frame that took realDelta seconds of real time.
   void Step(float realDelta);
+  // Advanced by the frame loop after Update, on this application's clock.
+  TweenManager& Tweens() { return tweens; }
 
   const ApplicationSettings& Settings() const { return settings; }
   const std::filesystem::path& PersistentDataPath() const { return settings.DataDir; }
@@ -80,6 +83,9 @@ class Application {
   Random random;
   // Declared after what it reads, so routines end before the clock and the log go.
   RoutineRunner routines;
+  // After the clock and the object table it reads, before the scenes whose objects kill
+  // their tweens while they are torn down.
+  TweenManager tweens;
   std::unique_ptr<ComponentRegistry> components;
   std::unique_ptr<PlayerLoop> loop;
   // Last: its objects use everything above while they are torn down.

@@ -8,7 +8,7 @@
 #include "Engine/Routines/Loop.h"
 #include "Engine/Routines/RoutineRunner.h"
 #include "Engine/Routines/Waits.h"
-#include "Engine/Support/AllocationCount.h"
+#include "Support/AllocationCounter.h"
 
 namespace {
 
@@ -64,11 +64,9 @@ TEST(RoutineAllocation, SteadyStateFramesDoNotAllocate) {
   runner.InvokeRepeating(&owner, 0, 0.05f, [&repeats, big] { repeats += 1 + big[0]; });
   loop.Steps(5);
 
-  const long before = EngineTests::AllocationCount();
+  const Support::AllocationScope allocations;
   loop.Steps(600);
-  const long during = EngineTests::AllocationCount() - before;
-
-  EXPECT_EQ(during, 0);
+  EXPECT_EQ(allocations.Count(), 0u);
   EXPECT_EQ(frames, 605);
   EXPECT_EQ(nested, 605);
   EXPECT_GT(steps, 400);

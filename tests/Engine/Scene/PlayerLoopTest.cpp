@@ -8,7 +8,7 @@
 #include "Engine/Object/GameObject.h"
 #include "Engine/Scene/PlayerLoop.h"
 #include "Engine/Scene/SceneManager.h"
-#include "Engine/Support/AllocationCount.h"
+#include "Support/AllocationCounter.h"
 #include "Support/SceneFixture.h"
 
 namespace {
@@ -151,9 +151,9 @@ TEST_F(Loop, SteadyFramesDoNotAllocate) {
   busy.pop_back();
   for (int i = 0; i < 3; ++i) app.Step(0.03f);
 
-  const long before = EngineTests::AllocationCount();
+  const Support::AllocationScope allocations;
   for (int i = 0; i < 100; ++i) app.Step(0.03f);
-  EXPECT_EQ(EngineTests::AllocationCount() - before, 0);
+  EXPECT_EQ(allocations.Count(), 0u);
   EXPECT_EQ(ticks, 103);
   EXPECT_EQ(app.Loop().UpdateListSize(), 49u + 25u);
   for (const Busy* b : busy) EXPECT_GT(b->total, 100.0f);
