@@ -10,6 +10,7 @@
 #include <string>
 
 #include "Engine/Core/Event.h"
+#include "Engine/Input/RaycasterRegistry.h"
 #include "Engine/Log/Logger.h"
 #include "Engine/Math/Random.h"
 #include "Engine/Object/ObjectTable.h"
@@ -59,6 +60,8 @@ class Application {
   void Step(float realDelta);
   // Advanced by the frame loop after Update, on this application's clock.
   TweenManager& Tweens() { return tweens; }
+  // What the event system asks about pointers (UI canvases, world cameras).
+  RaycasterRegistry& Raycasters() { return raycasters; }
 
   const ApplicationSettings& Settings() const { return settings; }
   const std::filesystem::path& PersistentDataPath() const { return settings.DataDir; }
@@ -86,6 +89,7 @@ class Application {
   // After the clock and the object table it reads, before the scenes whose objects kill
   // their tweens while they are torn down.
   TweenManager tweens;
+  RaycasterRegistry raycasters;
   std::unique_ptr<ComponentRegistry> components;
   std::unique_ptr<PlayerLoop> loop;
   // Last: its objects use everything above while they are torn down.
