@@ -14,6 +14,8 @@
 
 namespace Engine {
 
+class PlayerPrefs;
+
 struct ApplicationSettings {
   // Persistent data folder (saves, preferences, log file).
   std::filesystem::path DataDir;
@@ -39,6 +41,9 @@ class Application {
   const ObjectTable& Objects() const { return objects; }
   Time& GetTime() { return time; }
   Logger& GetLogger() { return logger; }
+  // The preference store: PlayerPrefs.json in the data folder, in memory only without a data
+  // folder. Made on first use; saved when the application goes away.
+  PlayerPrefs& GetPlayerPrefs();
 
   const ApplicationSettings& Settings() const { return settings; }
   const std::filesystem::path& PersistentDataPath() const { return settings.DataDir; }
@@ -62,6 +67,8 @@ class Application {
   Time time;
   int targetFrameRate = -1;
   bool quitRequested = false;
+  // Last: it reports to the logger while saving on destruction.
+  std::unique_ptr<PlayerPrefs> playerPrefs;
 };
 
 }  // namespace Engine
