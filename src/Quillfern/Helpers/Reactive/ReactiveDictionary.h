@@ -307,7 +307,7 @@ K KeyFromText(const std::string& text) {
   if constexpr (std::is_same_v<K, std::string>) {
     return text;
   } else {
-    using Number = std::conditional_t<std::is_enum_v<K>, std::underlying_type_t<K>, K>;
+    using Number = typename std::conditional_t<std::is_enum_v<K>, std::underlying_type<K>, std::type_identity<K>>::type;
     Number number{};
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
     if (error != std::errc() || end != text.data() + text.size() || text.empty()) {
