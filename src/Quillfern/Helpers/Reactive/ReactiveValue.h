@@ -40,19 +40,9 @@ class ReactiveValue final : public IReactive<T>, public IReadWriteReactive<T> {
   const T& Value() const override { return value; }
 
   // The notifying assignment. OnChanged carries the value as assigned, not the preprocessed one.
-  void SetValue(const T& assigned) override {
-    if (ReactiveEquals(assigned, value)) return;
-    // Empty events are skipped outright: most values have no OnChange listener at all.
-    if (!onChange.Empty()) onChange.Invoke(value, assigned);
-    if (setPreprocessor) {
-      value = setPreprocessor(assigned);
-    } else {
-      value = assigned;
-    }
-    if (!onChanged.Empty()) onChanged.Invoke(assigned);
-  }
+  void SetValue(const T& assigned) override { Assign(assigned); }
   ReactiveValue& operator=(const T& assigned) {
-    SetValue(assigned);
+    Assign(assigned);
     return *this;
   }
 
@@ -71,6 +61,20 @@ class ReactiveValue final : public IReactive<T>, public IReadWriteReactive<T> {
   std::string ToString() const { return ToText(value); }
 
  private:
+  // Inlined into every assignment: it runs for each change the game makes, and the common case
+  // (no OnChange listener, no preprocessor) is a compare, a store and one raise.
+  [[gnu::always_inline]] void Assign(const T& assigned) {
+    if (ReactiveEquals(assigned, value)) return;
+    // Empty events are skipped outright: most values have no OnChange listener at all.
+    if (!onChange.Empty()) onChange.Invoke(value, assigned);
+    if (setPreprocessor) {
+      value = setPreprocessor(assigned);
+    } else {
+      value = assigned;
+    }
+    if (!onChanged.Empty()) onChanged.Invoke(assigned);
+  }
+
   T value{};
   ChangeEvent onChanged;
   ChangingEvent onChange;
