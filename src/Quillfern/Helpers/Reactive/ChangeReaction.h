@@ -4,6 +4,7 @@
 // slots wire themselves to every reactive member.
 
 #include <functional>
+#include <type_traits>
 
 #include "Engine/Core/Event.h"
 
@@ -13,9 +14,11 @@ struct ChangeReaction {
   Engine::ListenerKey Key;
   std::function<void()> Action;
 
-  // Keyed like EventBase::AddBaseListener(owner, method), so either side may remove it.
+  // Keyed like EventBase::AddBaseListener(owner, method), so either side may remove it. The
+  // method's class comes from the owner, so an overloaded name (SetDirty) picks its
+  // parameterless form.
   template <class C>
-  static ChangeReaction Of(C* owner, void (C::*method)()) {
+  static ChangeReaction Of(C* owner, std::type_identity_t<void (C::*)()> method) {
     return {Engine::ListenerKey::Of(owner, method), [owner, method] { (owner->*method)(); }};
   }
 

@@ -52,7 +52,7 @@ constexpr bool CanReadJson() {
     return true;
   } else if constexpr (requires(const J& j) { j.template get<V>(); }) {
     return true;
-  } else if constexpr (PointerLike<V> && !std::is_pointer_v<V>) {
+  } else if constexpr (OwningPointer<V>) {
     using Element = typename PointerTraits<V>::Element;
     return requires(const J& j, Element& e) { j.get_to(e); } && std::is_default_constructible_v<Element>;
   } else {
@@ -90,7 +90,7 @@ V ReadJsonValue(const J& json) {
     return json.template get<std::string>();
   } else if constexpr (requires(const J& j) { j.template get<V>(); }) {
     return json.template get<V>();
-  } else if constexpr (PointerLike<V> && !std::is_pointer_v<V>) {
+  } else if constexpr (OwningPointer<V>) {
     if (json.is_null()) return nullptr;
     using Element = typename PointerTraits<V>::Element;
     V created;

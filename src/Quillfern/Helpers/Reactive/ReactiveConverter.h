@@ -87,7 +87,7 @@ class ReactiveConverter {
       ReadJson(json, *holder);
       return;
     }
-    if constexpr (!std::is_pointer_v<Holder> && IsSavedValueType<R>()) {
+    if constexpr (OwningPointer<Holder> && IsSavedValueType<R>()) {
       using T = typename R::ValueType;
       Holder created;
       if constexpr (std::is_same_v<Holder, std::shared_ptr<R>>) {

@@ -8,6 +8,11 @@
 #include <optional>
 #include <type_traits>
 
+namespace Engine {
+template <class T>
+class Ref;
+}  // namespace Engine
+
 namespace Quillfern::Helpers::Reactive {
 
 // Events pass numbers, enums and pointers by value and everything else by const reference, so
@@ -35,9 +40,25 @@ struct PointerTraits<std::unique_ptr<T, D>> {
   using Element = T;
 };
 
-// Raw, shared and unique pointers: members that may hold an object or be empty.
+// An engine object handle: empty once its object is destroyed, so absent like a null pointer.
+template <class T>
+struct PointerTraits<Engine::Ref<T>> {
+  static constexpr bool IsPointer = true;
+  static constexpr bool IsObjectHandle = true;
+  using Element = T;
+};
+
+// Engine object handles point at scene objects, never at reactive state to be wired.
+template <class T>
+concept ObjectHandle = requires { requires PointerTraits<std::remove_cv_t<T>>::IsObjectHandle; };
+
+// Raw, shared and unique pointers and object handles: members that may hold an object or be empty.
 template <class T>
 concept PointerLike = PointerTraits<std::remove_cv_t<T>>::IsPointer;
+
+// The pointers that own what they point to, so reading saved data may create the object.
+template <class T>
+concept OwningPointer = PointerLike<T> && requires(T pointer) { pointer.reset(); };
 
 template <class T>
 struct IsOptional : std::false_type {};

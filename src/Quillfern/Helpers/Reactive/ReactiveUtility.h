@@ -40,7 +40,8 @@ class ReactiveUtility {
   }
 
   template <class Container, class Owner>
-  static void ListenAllReactiveFields(Container& container, Owner* owner, void (Owner::*method)(), bool listen) {
+  static void ListenAllReactiveFields(Container& container, Owner* owner, std::type_identity_t<void (Owner::*)()> method,
+                                      bool listen) {
     ListenAllReactiveFields(container, ChangeReaction::Of(owner, method), listen);
   }
 
@@ -75,7 +76,7 @@ class ReactiveUtility {
       } else {
         changeReaction.DetachFrom(event);
       }
-    } else if constexpr (PointerLike<M>) {
+    } else if constexpr (PointerLike<M> && !ObjectHandle<M>) {
       if constexpr (ReactiveObject<typename PointerTraits<M>::Element>) {
         if (member != nullptr) ListenMember(*member, changeReaction, listen);
       }

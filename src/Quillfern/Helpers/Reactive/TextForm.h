@@ -55,6 +55,12 @@ std::string ToText(const T& value) {
     return ToText(*value);
   } else if constexpr (requires { { value.ToString() } -> std::convertible_to<std::string>; }) {
     return value.ToString();
+  } else if constexpr (requires {
+                         { value.GetName() } -> std::convertible_to<std::string_view>;
+                         { value.TypeName() } -> std::convertible_to<std::string_view>;
+                       }) {
+    // Engine objects: "name (Type)".
+    return std::string(value.GetName()) + " (" + std::string(value.TypeName()) + ")";
   } else {
     return TypeName<T>();
   }

@@ -50,6 +50,7 @@ struct SlotLike {
   ReactiveDictionary<std::string, ReactiveValue<double>> Resources;
   int dirty = 0;
   void SetDirty() { ++dirty; }
+  void SetDirty(int channel) { dirty += 100 * channel; }  // an overload, as a slot has
   static constexpr auto Fields() {
     return std::tuple{Engine::Field("Coins", &SlotLike::Coins), Engine::Field("Resources", &SlotLike::Resources)};
   }

@@ -2,10 +2,14 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "Engine/Application.h"
+#include "Engine/Object/Object.h"
+#include "Engine/Object/Ref.h"
 #include "Quillfern/Helpers/Reactive/ReactiveValue.h"
 
 namespace {
@@ -153,6 +157,36 @@ TEST(ReactiveValue, ConvertsToItsValue) {
   const int read = level;
   EXPECT_EQ(read, 3);
   EXPECT_TRUE(level == 3);
+}
+
+}  // namespace
+
+namespace {
+
+class Entity : public Engine::Object {
+ public:
+  explicit Entity(Engine::Application& owner) : Object(owner, "Entity") {}
+  std::string_view TypeName() const override { return "Entity"; }
+};
+
+TEST(ReactiveValue, ObjectHandlesCompareByTargetAndReadAsNullOnceGone) {
+  Engine::Application application(Engine::ApplicationSettings{});
+  ReactiveValue<Engine::Ref<Entity>> target;
+  int events = 0;
+  target.OnChanged().AddBaseListener([&] { ++events; });
+  EXPECT_EQ(target.ToString(), "null");
+
+  auto entity = std::make_unique<Entity>(application);
+  target = Engine::Ref<Entity>(entity.get());
+  target = Engine::Ref<Entity>(entity.get());  // the same target again
+  EXPECT_EQ(events, 1);
+  EXPECT_EQ(target.ToString(), "Entity (Entity)");
+
+  entity.reset();
+  EXPECT_EQ(target.ToString(), "null");
+  EXPECT_TRUE(target.UntypedValue().IsNull());
+  target = nullptr;  // equal to an empty handle: nothing to announce
+  EXPECT_EQ(events, 1);
 }
 
 }  // namespace
