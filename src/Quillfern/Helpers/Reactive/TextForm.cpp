@@ -61,6 +61,12 @@ std::string ExtractTypeName(std::string_view prettyFunction) {
   ReplaceAll(name, "std::__cxx11::basic_string<char, std::char_traits<char>, std::allocator<char> >", "std::string");
   ReplaceAll(name, "std::basic_string<char>", "std::string");
   ReplaceAll(name, "std::__cxx11::", "std::");
+  // The same spelling whichever compiler built the game.
+  ReplaceAll(name, " >", ">");
+  ReplaceAll(name, "long unsigned int", "unsigned long");
+  ReplaceAll(name, "long long int", "long long");
+  ReplaceAll(name, "long int", "long");
+  ReplaceAll(name, "short int", "short");
   return name;
 }
 

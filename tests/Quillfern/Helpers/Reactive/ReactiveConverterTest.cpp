@@ -91,7 +91,7 @@ TEST(ReactiveConverter, OtherValueTypesAreNotCreated) {
   EXPECT_EQ(big, nullptr);
   EXPECT_EQ(log.Errors(),
             std::vector<std::string>{
-                "Reading '5' as 'Quillfern::Helpers::Reactive::ReactiveValue<long int>' into 'null' is not implemented"});
+                "Reading '5' as 'Quillfern::Helpers::Reactive::ReactiveValue<long>' into 'null' is not implemented"});
 }
 
 TEST(ReactiveConverter, ContainersAreNotWrittenAsValues) {

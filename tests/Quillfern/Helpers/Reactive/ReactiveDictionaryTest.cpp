@@ -174,7 +174,7 @@ TEST(ReactiveDictionary, UntypedOperationsRefuseOtherTypes) {
   };
   const std::string type =
       "Quillfern::Helpers::Reactive::ReactiveDictionary<std::string, "
-      "Quillfern::Helpers::Reactive::ReactiveValue<double> >";
+      "Quillfern::Helpers::Reactive::ReactiveValue<double>>";
   const std::vector<Case> cases = {
       {"add, key", [](auto& d) { d.AddUntyped(Boxed(1), Boxed(MakeAmount(2))); }, "Adding 1+2 to " + type + ")"},
       {"add, value", [](auto& d) { d.AddUntyped(Boxed("gem"), Boxed(2.0)); }, "Adding gem+2 to " + type + ")"},
