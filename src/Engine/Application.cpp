@@ -1,5 +1,7 @@
 #include "Engine/Application.h"
 
+#include "Engine/IO/PlayerPrefs.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -62,6 +64,15 @@ Application* Application::Current() { return current; }
 void Application::MakeCurrent() { current = this; }
 
 std::string Application::Version() { return MERGECAMP_VERSION; }
+
+PlayerPrefs& Application::GetPlayerPrefs() {
+  if (playerPrefs == nullptr) {
+    std::filesystem::path file;
+    if (!settings.DataDir.empty()) file = settings.DataDir / PlayerPrefs::FileName;
+    playerPrefs = std::make_unique<PlayerPrefs>(std::move(file), &logger);
+  }
+  return *playerPrefs;
+}
 
 void Application::Quit() { quitRequested = true; }
 

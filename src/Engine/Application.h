@@ -23,6 +23,7 @@ namespace Engine {
 class ComponentRegistry;
 class PlayerLoop;
 class SceneManager;
+class PlayerPrefs;
 
 struct ApplicationSettings {
   // Persistent data folder (saves, preferences, log file).
@@ -62,6 +63,9 @@ class Application {
   TweenManager& Tweens() { return tweens; }
   // What the event system asks about pointers (UI canvases, world cameras).
   RaycasterRegistry& Raycasters() { return raycasters; }
+  // The preference store: PlayerPrefs.json in the data folder, in memory only without a data
+  // folder. Made on first use; saved when the application goes away.
+  PlayerPrefs& GetPlayerPrefs();
 
   const ApplicationSettings& Settings() const { return settings; }
   const std::filesystem::path& PersistentDataPath() const { return settings.DataDir; }
@@ -96,6 +100,8 @@ class Application {
   std::unique_ptr<SceneManager> scenes;
   int targetFrameRate = -1;
   bool quitRequested = false;
+  // Last: it reports to the logger while saving on destruction.
+  std::unique_ptr<PlayerPrefs> playerPrefs;
 };
 
 }  // namespace Engine

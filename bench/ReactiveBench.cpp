@@ -1,0 +1,157 @@
+// Cost of a change notification against its peer, a direct std::function call, measured in the
+// same run. The allocs/op counter comes from a counting global operator new and must stay 0.
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <functional>
+#include <new>
+#include <string>
+#include <tuple>
+
+#include "Engine/Reflection/Fields.h"
+#include "Quillfern/Helpers/Reactive/ReactiveDictionary.h"
+#include "Quillfern/Helpers/Reactive/ReactiveUtility.h"
+#include "Quillfern/Helpers/Reactive/ReactiveValue.h"
+
+namespace {
+std::atomic<long> allocations{0};
+}  // namespace
+
+// The replacement pairs malloc with free by design; g++ cannot see that through the operators.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+void* operator new(std::size_t size) {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+  return std::malloc(size == 0 ? 1 : size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
+void operator delete(void* memory) noexcept { std::free(memory); }
+void operator delete[](void* memory) noexcept { std::free(memory); }
+void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+void operator delete[](void* memory, std::size_t) noexcept { std::free(memory); }
+void operator delete(void* memory, const std::nothrow_t&) noexcept { std::free(memory); }
+void operator delete[](void* memory, const std::nothrow_t&) noexcept { std::free(memory); }
+
+namespace {
+
+using namespace Quillfern::Helpers::Reactive;
+
+void ReportAllocations(benchmark::State& state, long before) {
+  state.counters["allocs/op"] =
+      benchmark::Counter(static_cast<double>(allocations.load() - before), benchmark::Counter::kAvgIterations);
+}
+
+// The peer: what a hand-written callback costs.
+void StdFunctionCall(benchmark::State& state) {
+  int sink = 0;
+  std::function<void(int)> callback = [&sink](int value) { sink += value; };
+  int next = 0;
+  const long before = allocations.load();
+  for (auto _ : state) {
+    callback(++next);
+    benchmark::DoNotOptimize(sink);
+  }
+  ReportAllocations(state, before);
+}
+BENCHMARK(StdFunctionCall);
+
+// The engine event alone, with the same listener: what any notification costs at least.
+void EventInvoke(benchmark::State& state) {
+  int sink = 0;
+  Engine::Event<int> changed;
+  changed.Add(std::function<void(int)>([&sink](int value) { sink += value; }));
+  int next = 0;
+  const long before = allocations.load();
+  for (auto _ : state) {
+    changed.Invoke(++next);
+    benchmark::DoNotOptimize(sink);
+  }
+  ReportAllocations(state, before);
+}
+BENCHMARK(EventInvoke);
+
+void ReactiveValueAssign(benchmark::State& state) {
+  int sink = 0;
+  ReactiveValue<int> coins;
+  coins.OnChanged().Add(std::function<void(int)>([&sink](int value) { sink += value; }));
+  int next = 0;
+  const long before = allocations.load();
+  for (auto _ : state) {
+    coins = ++next;  // always a different value, so every assignment notifies
+    benchmark::DoNotOptimize(sink);
+  }
+  ReportAllocations(state, before);
+}
+BENCHMARK(ReactiveValueAssign);
+
+// A resource amount inside the economy slot's dictionary, the slot marking itself dirty through
+// its field-table wiring, as during play.
+struct EconomyLike {
+  ReactiveDictionary<std::string, ReactiveValue<double>> Resources;
+  int dirty = 0;
+  void SetDirty() { ++dirty; }
+  static constexpr auto Fields() { return std::tuple{Engine::Field("Resources", &EconomyLike::Resources)}; }
+};
+
+void DictionaryValueChangeWithDirtyListener(benchmark::State& state) {
+  EconomyLike economy;
+  for (const char* id : {"wood", "gem", "potion", "book"}) economy.Resources.Get(id, true);
+  const auto coin = economy.Resources.Get("coin", true);
+  ReactiveUtility::ListenAllReactiveFields(economy, &economy, &EconomyLike::SetDirty, true);
+  double next = 0;
+  const long before = allocations.load();
+  for (auto _ : state) {
+    *coin = ++next;
+    benchmark::DoNotOptimize(economy.dirty);
+  }
+  ReportAllocations(state, before);
+}
+BENCHMARK(DictionaryValueChangeWithDirtyListener);
+
+// The same with a view also following the entry (OnItemChanged looks the entry up).
+void DictionaryValueChangeWithItemListener(benchmark::State& state) {
+  EconomyLike economy;
+  for (const char* id : {"wood", "gem", "potion", "book"}) economy.Resources.Get(id, true);
+  const auto coin = economy.Resources.Get("coin", true);
+  ReactiveUtility::ListenAllReactiveFields(economy, &economy, &EconomyLike::SetDirty, true);
+  double shown = 0;
+  economy.Resources.OnItemChanged().Add(
+      std::function<void(const std::string&, const std::shared_ptr<ReactiveValue<double>>&)>(
+          [&shown](const std::string&, const std::shared_ptr<ReactiveValue<double>>& value) {
+            shown = value->Value();
+          }));
+  double next = 0;
+  const long before = allocations.load();
+  for (auto _ : state) {
+    *coin = ++next;
+    benchmark::DoNotOptimize(shown);
+  }
+  ReportAllocations(state, before);
+}
+BENCHMARK(DictionaryValueChangeWithItemListener);
+
+// Assigning the stored value: one comparison, nothing raised.
+void ReactiveValueAssignEqual(benchmark::State& state) {
+  int sink = 0;
+  ReactiveValue<int> coins(5);
+  coins.OnChanged().Add(std::function<void(int)>([&sink](int value) { sink += value; }));
+  const long before = allocations.load();
+  for (auto _ : state) {
+    coins = 5;
+    benchmark::DoNotOptimize(sink);
+  }
+  ReportAllocations(state, before);
+}
+BENCHMARK(ReactiveValueAssignEqual);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,87 @@
+#pragma once
+// ReactiveValue<T>: one observable value. Assigning a different value raises OnChange(previous,
+// new) before the store and OnChanged(new) after it; assigning an equal value (see
+// ReactiveEquals) raises nothing, which views rely on to skip redundant refreshes. Loading
+// saved data uses the silent store, so no listener hears about loaded values.
+//
+// A value that can be absent is written as ReactiveValue<std::optional<U>> (text "null", JSON
+// null when empty) or as a pointer type (compared by identity). ReactiveValue<std::string>
+// always holds a string, "" by default.
+//
+// Not copyable or movable: listeners are attached to this very object.
+
+#include <functional>
+#include <string>
+#include <utility>
+
+#include "Engine/Core/Event.h"
+#include "Quillfern/Helpers/Reactive/Boxed.h"
+#include "Quillfern/Helpers/Reactive/IReactive.h"
+#include "Quillfern/Helpers/Reactive/ReactiveTraits.h"
+#include "Quillfern/Helpers/Reactive/TextForm.h"
+
+namespace Quillfern::Helpers::Reactive {
+
+template <class T>
+class ReactiveValue final : public IReactive<T>, public IReadWriteReactive<T> {
+ public:
+  using ValueType = T;
+  using ChangeEvent = typename IReactive<T>::ChangeEvent;
+  using ChangingEvent = Engine::Event<ArgOf<T>, ArgOf<T>>;
+  using SetPreprocessor = std::function<T(const T&)>;
+
+  ReactiveValue() = default;
+  explicit ReactiveValue(T initial) : value(std::move(initial)) {}
+  // The preprocessor transforms every assigned value before it is stored (a clamp, a rounding).
+  explicit ReactiveValue(SetPreprocessor preprocessor) : setPreprocessor(std::move(preprocessor)) {}
+  ReactiveValue(const ReactiveValue&) = delete;
+  ReactiveValue& operator=(const ReactiveValue&) = delete;
+
+  const T& Value() const override { return value; }
+
+  // The notifying assignment. OnChanged carries the value as assigned, not the preprocessed one.
+  void SetValue(const T& assigned) override { Assign(assigned); }
+  ReactiveValue& operator=(const T& assigned) {
+    Assign(assigned);
+    return *this;
+  }
+
+  operator const T&() const { return value; }  // NOLINT: reads like the value it holds
+
+  ChangeEvent& OnChanged() override { return onChanged; }
+  ChangingEvent& OnChange() { return onChange; }
+
+  Boxed UntypedValue() const override { return Boxed(value); }
+  void SetUntypedValue(const Boxed& boxed) override { value = boxed.To<T>(); }
+  // The typed form of the silent store.
+  void SetValueSilently(T loaded) { value = std::move(loaded); }
+
+  bool HasPreprocessor() const { return static_cast<bool>(setPreprocessor); }
+
+  std::string ToString() const { return ToText(value); }
+
+ private:
+  // Inlined into every assignment: it runs for each change the game makes, and the common case
+  // (no OnChange listener, no preprocessor) is a compare, a store and one raise.
+  [[gnu::always_inline]] void Assign(const T& assigned) {
+    if (ReactiveEquals(assigned, value)) return;
+    // Empty events are skipped outright: most values have no OnChange listener at all.
+    if (!onChange.Empty()) onChange.Invoke(value, assigned);
+    if (setPreprocessor) {
+      value = setPreprocessor(assigned);
+    } else {
+      value = assigned;
+    }
+    if (!onChanged.Empty()) onChanged.Invoke(assigned);
+  }
+
+  T value{};
+  ChangeEvent onChanged;
+  ChangingEvent onChange;
+  SetPreprocessor setPreprocessor;
+};
+
+}  // namespace Quillfern::Helpers::Reactive
+
+// JSON support travels with the type, so any code that can see a ReactiveValue can save it.
+#include "Quillfern/Helpers/Reactive/ReactiveConverter.h"
