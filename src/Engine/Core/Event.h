@@ -152,6 +152,7 @@ class Event final : public EventBase {
   void Invoke(Args... args) {
     // Only listeners present when the raise began run; later additions wait for the next one.
     const std::size_t end = listeners.size();
+    if (end == 0) return;
     ++raiseDepth;
     struct Guard {
       Event* self;
@@ -169,14 +170,15 @@ class Event final : public EventBase {
   void operator()(Args... args) { Invoke(std::forward<Args>(args)...); }
 
  private:
+  // The handler and its flag first: a raise touches only them.
   struct Listener {
-    ListenerKey Key;
     Handler Call;
     bool Alive = true;
+    ListenerKey Key;
   };
 
   void Push(ListenerKey key, Handler handler) {
-    listeners.push_back(std::make_unique<Listener>(Listener{key, std::move(handler), true}));
+    listeners.push_back(std::make_unique<Listener>(Listener{std::move(handler), true, key}));
     ++aliveCount;
   }
   bool RemoveKey(const ListenerKey& key) {
@@ -198,7 +200,7 @@ class Event final : public EventBase {
     if (raiseDepth == 0 && deadCount > 0) Sweep();
     return removed;
   }
-  void Sweep() {
+  [[gnu::cold, gnu::noinline]] void Sweep() {
     std::erase_if(listeners, [](const std::unique_ptr<Listener>& l) { return !l->Alive; });
     deadCount = 0;
   }
