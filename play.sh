@@ -6,9 +6,10 @@ cd "$(dirname "$0")"
 ./scripts/install-deps.sh
 ./scripts/build.sh release
 exe=build/release/bin/mergecamp
-if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+# A window needs a display and a build with the window front end (it offers --window).
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && "$exe" --help | grep -q -- '--window'; then
   exec "$exe" "$@"
 else
-  echo "No display found: running headless autoplay for 120 seconds of game time."
+  echo "No window available: running headless autoplay for 120 seconds of game time."
   exec "$exe" --headless --autoplay --seconds 120 --log-level Log "$@"
 fi
