@@ -45,12 +45,24 @@ class EventBase {
  public:
   virtual ~EventBase() = default;
   virtual void AddBaseListener(ListenerKey key, std::function<void()> action) = 0;
+  // A parameterless member function, called through the key it is identified by: no
+  // std::function in between (these listeners mark slots dirty on every change).
+  using MemberThunk = void (*)(const ListenerKey& key);
+  virtual void AddBaseListener(ListenerKey key, MemberThunk thunk) = 0;
+
+  // Calls owner->*method for a key made by ListenerKey::Of(owner, method).
+  template <class C>
+  static void CallMember(const ListenerKey& key) {
+    void (C::*method)();
+    std::memcpy(&method, key.Function.data(), sizeof(method));
+    (static_cast<C*>(const_cast<void*>(key.Owner))->*method)();
+  }
   virtual bool RemoveBaseListener(const ListenerKey& key) = 0;
   virtual bool Remove(ListenerId id) = 0;
 
   template <class C>
   void AddBaseListener(C* owner, void (C::*method)()) {
-    AddBaseListener(ListenerKey::Of(owner, method), [owner, method] { (owner->*method)(); });
+    AddBaseListener(ListenerKey::Of(owner, method), &EventBase::CallMember<C>);
   }
   template <class C>
   bool RemoveBaseListener(C* owner, void (C::*method)()) {
@@ -129,7 +141,14 @@ class Event final : public EventBase {
   }
 
   void AddBaseListener(ListenerKey key, std::function<void()> action) override {
-    Push(key, [action = std::move(action)](Args...) { action(); });
+    auto& listener = Push(key, nullptr);
+    listener.Kind = Form::Base;
+    listener.Base = std::move(action);
+  }
+  void AddBaseListener(ListenerKey key, MemberThunk thunk) override {
+    auto& listener = Push(key, nullptr);
+    listener.Kind = Form::Thunk;
+    listener.Thunk = thunk;
   }
   using EventBase::AddBaseListener;
   bool RemoveBaseListener(const ListenerKey& key) override { return RemoveKey(key); }
@@ -137,7 +156,7 @@ class Event final : public EventBase {
 
   bool Contains(const ListenerKey& key) const {
     for (const auto& listener : listeners) {
-      if (listener->Alive && listener->Key == key) return true;
+      if (listener->Kind != Form::Dead && listener->Key == key) return true;
     }
     return false;
   }
@@ -164,22 +183,35 @@ class Event final : public EventBase {
       // By index: a listener may add others and grow the vector. Entries are heap nodes, so
       // the running handler never moves, and sweeping waits for the outermost raise.
       Listener& listener = *listeners[i];
-      if (listener.Alive) listener.Call(args...);
+      if (listener.Kind == Form::Typed) {
+        listener.Call(args...);
+      } else if (listener.Kind == Form::Thunk) {
+        listener.Thunk(listener.Key);
+      } else if (listener.Kind == Form::Base) {
+        listener.Base();
+      }
     }
   }
   void operator()(Args... args) { Invoke(std::forward<Args>(args)...); }
 
  private:
   // The handler and its flag first: a raise touches only them.
+  // A typed handler, or one of the two parameterless forms; Dead once removed.
+  enum class Form : unsigned char { Typed, Thunk, Base, Dead };
   struct Listener {
+    Form Kind = Form::Typed;
     Handler Call;
-    bool Alive = true;
+    MemberThunk Thunk = nullptr;
     ListenerKey Key;
+    std::function<void()> Base;
   };
 
-  void Push(ListenerKey key, Handler handler) {
-    listeners.push_back(std::make_unique<Listener>(Listener{std::move(handler), true, key}));
+  Listener& Push(ListenerKey key, Handler handler) {
+    auto& listener = listeners.emplace_back(std::make_unique<Listener>());
+    listener->Call = std::move(handler);
+    listener->Key = key;
     ++aliveCount;
+    return *listener;
   }
   bool RemoveKey(const ListenerKey& key) {
     return RemoveWhere([&key](const ListenerKey& k) { return k == key; }, true) > 0;
@@ -188,8 +220,8 @@ class Event final : public EventBase {
   int RemoveWhere(Match match, bool firstOnly) {
     int removed = 0;
     for (auto& listener : listeners) {
-      if (listener->Alive && match(listener->Key)) {
-        listener->Alive = false;
+      if (listener->Kind != Form::Dead && match(listener->Key)) {
+        listener->Kind = Form::Dead;
         ++removed;
         if (firstOnly) break;
       }
@@ -201,7 +233,7 @@ class Event final : public EventBase {
     return removed;
   }
   [[gnu::cold, gnu::noinline]] void Sweep() {
-    std::erase_if(listeners, [](const std::unique_ptr<Listener>& l) { return !l->Alive; });
+    std::erase_if(listeners, [](const std::unique_ptr<Listener>& l) { return l->Kind == Form::Dead; });
     deadCount = 0;
   }
 

@@ -13,16 +13,25 @@ namespace Quillfern::Helpers::Reactive {
 struct ChangeReaction {
   Engine::ListenerKey Key;
   std::function<void()> Action;
+  // Set for a member function of the owner: attached without a std::function.
+  Engine::EventBase::MemberThunk Thunk = nullptr;
 
   // Keyed like EventBase::AddBaseListener(owner, method), so either side may remove it. The
   // method's class comes from the owner, so an overloaded name (SetDirty) picks its
   // parameterless form.
   template <class C>
   static ChangeReaction Of(C* owner, std::type_identity_t<void (C::*)()> method) {
-    return {Engine::ListenerKey::Of(owner, method), [owner, method] { (owner->*method)(); }};
+    return {Engine::ListenerKey::Of(owner, method), [owner, method] { (owner->*method)(); },
+            &Engine::EventBase::CallMember<C>};
   }
 
-  void AttachTo(Engine::EventBase& event) const { event.AddBaseListener(Key, Action); }
+  void AttachTo(Engine::EventBase& event) const {
+    if (Thunk != nullptr) {
+      event.AddBaseListener(Key, Thunk);
+    } else {
+      event.AddBaseListener(Key, Action);
+    }
+  }
   bool DetachFrom(Engine::EventBase& event) const { return event.RemoveBaseListener(Key); }
 };
 
