@@ -10,6 +10,7 @@
 #include <string>
 
 #include "Engine/Core/Event.h"
+#include "Engine/Core/ServiceStore.h"
 #include "Engine/Log/Logger.h"
 #include "Engine/Math/Random.h"
 #include "Engine/Object/ObjectTable.h"
@@ -53,6 +54,8 @@ class Application {
   SceneManager& Scenes() { return *scenes; }
   ComponentRegistry& Components() { return *components; }
   PlayerLoop& Loop() { return *loop; }
+  // State of the layers above the engine that would otherwise be static (see ServiceStore.h).
+  ServiceStore& Services() { return *services; }
 
   // Runs one frame that took realDelta seconds of real time.
   void Step(float realDelta);
@@ -82,8 +85,10 @@ class Application {
   RoutineRunner routines;
   std::unique_ptr<ComponentRegistry> components;
   std::unique_ptr<PlayerLoop> loop;
-  // Last: its objects use everything above while they are torn down.
+  // After the loop: its objects use everything above while they are torn down.
   std::unique_ptr<SceneManager> scenes;
+  // Outlives the scenes, whose objects' OnDestroy may still reach their services.
+  std::unique_ptr<ServiceStore> services;
   int targetFrameRate = -1;
   bool quitRequested = false;
 };
