@@ -69,8 +69,12 @@ void PlayerLoop::RunWakes() {
   } done{*this, list};
   const bool ordered = std::all_of(list.begin(), list.end(), [](const Component* c) { return c->WakeOrder() == 0; });
   if (!ordered) {
-    std::stable_sort(list.begin(), list.end(),
-                     [](const Component* a, const Component* b) { return a->WakeOrder() < b->WakeOrder(); });
+    // A stable insertion sort: it needs no buffer, and the list is nearly in order already
+    // (a few early components among many ordinary ones).
+    const auto before = [](const Component* a, const Component* b) { return a->WakeOrder() < b->WakeOrder(); };
+    for (auto it = list.begin(); it != list.end(); ++it) {
+      std::rotate(std::upper_bound(list.begin(), it, *it, before), it, it + 1);
+    }
   }
   // By index over a list of our own: an Awake may re-parent objects or activate others (their
   // own batch wakes at once), and a component freed meanwhile is nulled by Forget.
