@@ -26,6 +26,8 @@
 #include <string>
 #include <system_error>
 #include <type_traits>
+#include <typeindex>
+#include <typeinfo>
 
 #include "Engine/Application.h"
 #include "Engine/Object/Component.h"
@@ -167,8 +169,11 @@ Engine::Event<T*>& SingletonBehaviour<T>::OnInstanceChanged(Engine::Application&
 template <class T>
 void SingletonBehaviour<T>::Awake() {
   Engine::Application& app = GetApplication();
+  SingletonRegistry& registry = SingletonRegistry::Of(app);
+  // Known by its own type too, for SingletonWrapper.
+  registry.AddName(std::type_index(typeid(*this)), registry.template For<T>());
   T* self = static_cast<T*>(this);
-  T* current = SingletonRegistry::Of(app).template LiveInstance<T>();
+  T* current = registry.template LiveInstance<T>();
   if (current != nullptr && current != self) {
     app.GetLogger().LogWarning(Named(" instance duplication."), this);
     Engine::Object::Destroy(&GetGameObject());

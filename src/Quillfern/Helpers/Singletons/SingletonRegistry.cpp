@@ -10,7 +10,7 @@ SingletonRegistry::~SingletonRegistry() { app.Quitting.Remove(this, &SingletonRe
 
 SingletonRegistry::Entry* SingletonRegistry::Find(std::type_index type) const {
   const auto found = entries.find(type);
-  return found != entries.end() ? found->second.get() : nullptr;
+  return found != entries.end() ? found->second : nullptr;
 }
 
 Engine::Object* SingletonRegistry::Live(const Entry& entry) {

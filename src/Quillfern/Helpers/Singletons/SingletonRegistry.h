@@ -14,6 +14,7 @@
 #include <typeinfo>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "Engine/Application.h"
 #include "Engine/Core/Event.h"
@@ -38,7 +39,7 @@ class SingletonRegistry {
     // An Engine::Event<T*> seen untyped.
     std::unique_ptr<Engine::EventBase> Changed;
     Engine::Ref<Engine::Object> Instance;
-    // An asset this registry read from the content folder; it lives while it is the instance.
+    // An asset read from the content folder or handed over; it lives while it is the instance.
     std::unique_ptr<Engine::Object> Owned;
   };
 
@@ -49,9 +50,12 @@ class SingletonRegistry {
 
   static SingletonRegistry& Of(Engine::Application& app) { return app.Services().Get<SingletonRegistry>(); }
 
-  // T's entry, made (and T made known) on first use.
+  // T's entry, made (and T made known) on first use. A T derived from a singleton type shares
+  // its base's entry and is known by both names.
   template <SingletonType T>
   Entry& For();
+  // Makes type another name of the entry (a singleton object's own, derived type).
+  void AddName(std::type_index type, Entry& entry) { entries.try_emplace(type, nullptr).first->second = &entry; }
   // Null for a type that was never used or registered in this application.
   Entry* Find(std::type_index type) const;
 
@@ -59,7 +63,7 @@ class SingletonRegistry {
   static Engine::Object* Live(const Entry& entry);
 
   template <SingletonType T>
-  T* LiveInstance() {
+  typename T::SingletonType* LiveInstance() {
     Engine::Object* live = Live(For<T>());
     return live != nullptr ? static_cast<typename T::SingletonType*>(live) : nullptr;
   }
@@ -81,16 +85,21 @@ class SingletonRegistry {
   void OnQuitting() { applicationQuit = true; }
 
   Engine::Application& app;
-  std::unordered_map<std::type_index, std::unique_ptr<Entry>> entries;
+  std::vector<std::unique_ptr<Entry>> entryStore;
+  // Every name of every entry: the singleton types and the types derived from them.
+  std::unordered_map<std::type_index, Entry*> entries;
   bool applicationQuit = false;
 };
 
 template <SingletonType T>
 SingletonRegistry::Entry& SingletonRegistry::For() {
   using S = typename T::SingletonType;
+  if (const auto named = entries.find(std::type_index(typeid(T))); named != entries.end()) return *named->second;
   const std::type_index type(typeid(S));
-  const auto found = entries.find(type);
-  if (found != entries.end()) return *found->second;
+  if (const auto found = entries.find(type); found != entries.end()) {
+    AddName(std::type_index(typeid(T)), *found->second);
+    return *found->second;
+  }
   auto entry = std::make_unique<Entry>(Entry{
       type,
       Utils::ShortTypeName<S>(),
@@ -100,7 +109,9 @@ SingletonRegistry::Entry& SingletonRegistry::For() {
       {},
   });
   Entry& result = *entry;
-  entries.emplace(type, std::move(entry));
+  entryStore.push_back(std::move(entry));
+  AddName(type, result);
+  AddName(std::type_index(typeid(T)), result);
   return result;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // Untyped access to a singleton type's statics, for code that holds the type only as a
 // std::type_index (a list of configuration types, a console). A type is known to an
-// application once any of its statics was used there, one of its objects was made, or
-// Register<T>() was called; an unknown type has no instance and no event.
+// application once any of its statics was used there, one of its objects was made (an object
+// of a derived type makes that type known when it wakes), or Register<T>() was called; an
+// unknown type has no instance and no event.
 
 #include <typeindex>
 #include <typeinfo>
@@ -23,7 +24,7 @@ class SingletonWrapper {
   template <SingletonType T>
   static SingletonWrapper Of(Engine::Application& app) {
     Register<T>(app);
-    return SingletonWrapper(app, std::type_index(typeid(typename T::SingletonType)));
+    return SingletonWrapper(app, std::type_index(typeid(T)));
   }
   template <SingletonType T>
   static void Register(Engine::Application& app) {
@@ -42,7 +43,7 @@ class SingletonWrapper {
   static constexpr bool IsSingleton() {
     return SingletonType<T>;
   }
-  // The same for a type known to the application.
+  // The same for a type known to the application (derived types included, see above).
   static bool IsSingleton(Engine::Application& app, std::type_index type);
   static bool IsSingleton(std::type_index type);
 

@@ -50,6 +50,9 @@ TEST_F(Wrappers, ReadsTheStaticsOfAKnownType) {
 TEST_F(Wrappers, ATypeIsKnownOnceOneOfItsObjectsExists) {
   app.Scenes().CreateGameObject("Music").AddComponent<LoudMusic>();
   EXPECT_TRUE(SingletonWrapper(app, typeid(Music)).IsInstanced());
+  // By the derived type's own name too, sharing the base's instance.
+  EXPECT_TRUE(SingletonWrapper::IsSingleton(app, typeid(LoudMusic)));
+  EXPECT_EQ(SingletonWrapper(app, typeid(LoudMusic)).Instance(), Music::Instance(app));
   EXPECT_EQ(SingletonWrapper::Of<LoudMusic>(app).Instance(), Music::Instance(app));
 }
 
