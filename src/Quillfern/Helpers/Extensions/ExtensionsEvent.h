@@ -32,7 +32,8 @@ template <class Value, class... Args>
 concept InitialsFit =
     (sizeof...(Args) == 1 && (std::convertible_to<const Value&, Args> && ...)) ||
     (sizeof...(Args) > 1 && requires { std::tuple_size<Value>::value; } &&
-     std::tuple_size_v<Value> == sizeof...(Args) && TupleElementsFit<Value, Args...>(std::index_sequence_for<Args...>{}));
+     std::tuple_size_v<Value> == sizeof...(Args) &&
+     TupleElementsFit<Value, Args...>(std::index_sequence_for<Args...>{}));
 
 }  // namespace Detail
 

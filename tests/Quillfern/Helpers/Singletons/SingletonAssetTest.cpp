@@ -54,8 +54,8 @@ TEST_F(SingletonAssets, ReadFromTheContentFolderOnFirstUse) {
 }
 
 TEST_F(SingletonAssets, UnreadableAssetCannotBeInstanced) {
-  const std::vector<std::pair<const char*, const char*>> cases = {{"missing", nullptr}, {"malformed", "{\"startCoins\": "},
-                                                                 {"not an object", "[1, 2]"}};
+  const std::vector<std::pair<const char*, const char*>> cases = {
+      {"missing", nullptr}, {"malformed", "{\"startCoins\": "}, {"not an object", "[1, 2]"}};
   for (const auto& [name, text] : cases) {
     SCOPED_TRACE(name);
     if (text != nullptr) WriteAsset(text);
