@@ -29,7 +29,8 @@ Application::Application(ApplicationSettings applicationSettings)
       tweens(time, &objects, TweenSeed(settings.Seed)),
       components(std::make_unique<ComponentRegistry>(*this)),
       loop(std::make_unique<PlayerLoop>(*this)),
-      scenes(std::make_unique<SceneManager>(*this)) {
+      scenes(std::make_unique<SceneManager>(*this)),
+      services(std::make_unique<ServiceStore>(*this)) {
   // Routines and timers run at their places in the frame. A routine stops with its owner's
   // object deactivated or marked for destruction, as the owner's updates do.
   loop->OnFixedUpdate.Add(&routines, &RoutineRunner::TickFixed);
@@ -53,6 +54,7 @@ Application::~Application() {
   // Objects get OnDisable/OnDestroy while the loop, registry, time and log still exist.
   scenes->UnloadAll();
   scenes.reset();
+  services.reset();
   loop.reset();
   components.reset();
   std::erase(alive, this);

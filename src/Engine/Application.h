@@ -10,6 +10,7 @@
 #include <string>
 
 #include "Engine/Core/Event.h"
+#include "Engine/Core/ServiceStore.h"
 #include "Engine/Input/RaycasterRegistry.h"
 #include "Engine/Log/Logger.h"
 #include "Engine/Math/Random.h"
@@ -56,6 +57,8 @@ class Application {
   SceneManager& Scenes() { return *scenes; }
   ComponentRegistry& Components() { return *components; }
   PlayerLoop& Loop() { return *loop; }
+  // State of the layers above the engine that would otherwise be static (see ServiceStore.h).
+  ServiceStore& Services() { return *services; }
 
   // Runs one frame that took realDelta seconds of real time.
   void Step(float realDelta);
@@ -96,8 +99,10 @@ class Application {
   RaycasterRegistry raycasters;
   std::unique_ptr<ComponentRegistry> components;
   std::unique_ptr<PlayerLoop> loop;
-  // Last: its objects use everything above while they are torn down.
+  // After the loop: its objects use everything above while they are torn down.
   std::unique_ptr<SceneManager> scenes;
+  // Outlives the scenes, whose objects' OnDestroy may still reach their services.
+  std::unique_ptr<ServiceStore> services;
   int targetFrameRate = -1;
   bool quitRequested = false;
   // Last: it reports to the logger while saving on destruction.

@@ -23,13 +23,13 @@ float SquaredLength(glm::vec2 v) { return v.x * v.x + v.y * v.y; }
 const RectGeometry RectGeometry::Full{glm::vec2(0, 0), glm::vec2(1, 1)};
 
 void RectGeometry::SetAnchorX(const Quillfern::Helpers::Ranges::FloatRange& range) {
-  anchorMin.x = range.min;
-  anchorMax.x = range.max;
+  anchorMin.x = range.Min();
+  anchorMax.x = range.Max();
 }
 
 void RectGeometry::SetAnchorY(const Quillfern::Helpers::Ranges::FloatRange& range) {
-  anchorMin.y = range.min;
-  anchorMax.y = range.max;
+  anchorMin.y = range.Min();
+  anchorMax.y = range.Max();
 }
 
 void RectGeometry::SetInvariantAnchorMin(glm::vec2 newAnchorMin, glm::vec2 parentSize) {

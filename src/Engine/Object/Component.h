@@ -8,7 +8,9 @@
 //  1. Awake: once, the first time the object is active in the hierarchy: at AddComponent
 //     when it already is, otherwise when it is activated. Scenes and templates call it after
 //     every object of the file exists and every reference is resolved. Runs even while the
-//     component is disabled.
+//     component is disabled. Components that become active together (one SetActive, one
+//     scene or template, one clone) wake in ascending WakeOrder(), in hierarchy order within
+//     one value; each gets its Awake and OnEnable before the next one's.
 //  2. OnEnable: whenever the component becomes enabled on an active object (right after
 //     Awake the first time).
 //  3. Start: once, before the component's first FixedUpdate or Update, in the start pass at
@@ -89,6 +91,10 @@ class Component : public Object {
   virtual void LateUpdate() {}
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
+
+  // Lower values wake first among components activated together (see the order above):
+  // singletons wake before the components that use them. 0 for ordinary components.
+  virtual int WakeOrder() const { return 0; }
 
  private:
   friend class GameObject;

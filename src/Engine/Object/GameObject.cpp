@@ -1,5 +1,7 @@
 #include "Engine/Object/GameObject.h"
 
+#include "Engine/Application.h"
+#include "Engine/Scene/PlayerLoop.h"
 #include "Engine/Scene/Scene.h"
 
 namespace Engine {
@@ -66,10 +68,26 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
 void GameObject::RefreshActive() {
   const bool now = activeSelf && (parent == nullptr || parent->activeInHierarchy);
   if (now == activeInHierarchy) return;
-  activeInHierarchy = now;
+  if (now) {
+    // The whole subtree is active before anything wakes, and it wakes in WakeOrder.
+    const PlayerLoop::WakeBatch batch(GetApplication().Loop());
+    MarkActive(GetApplication().Loop());
+    return;
+  }
+  activeInHierarchy = false;
   // By index: a life-cycle call may add components or children.
   for (std::size_t i = 0; i < components.size(); ++i) components[i]->Refresh();
   for (std::size_t i = 0; i < children.size(); ++i) children[i]->RefreshActive();
+}
+
+void GameObject::MarkActive(PlayerLoop& loop) {
+  activeInHierarchy = true;
+  for (const auto& component : components) {
+    if (component->lifeCycle) loop.QueueWake(*component);
+  }
+  for (const auto& child : children) {
+    if (child->activeSelf && !child->activeInHierarchy) child->MarkActive(loop);
+  }
 }
 
 void GameObject::MarkDestroyed() {

@@ -19,6 +19,7 @@
 
 namespace Engine {
 
+class PlayerLoop;
 class Scene;
 class SceneManager;
 class Transform;
@@ -96,6 +97,7 @@ class GameObject final : public Object {
   static GameObject*& ConstructingOwner();
   void Attach(std::unique_ptr<Component> component);
   void RefreshActive();
+  void MarkActive(PlayerLoop& loop);
   void MarkDestroyed();
   void CallOnDisable();
   void CallOnDestroy();

@@ -53,6 +53,36 @@ void PlayerLoop::Step(float realDelta) {
   OnEndOfFrame.Invoke();
 }
 
+void PlayerLoop::RunWakes() {
+  if (toWake.empty()) return;
+  if (waking.size() <= wakeDepth) waking.emplace_back();
+  std::vector<Component*>& list = waking[wakeDepth];
+  list.swap(toWake);
+  ++wakeDepth;
+  struct Done {
+    PlayerLoop& loop;
+    std::vector<Component*>& list;
+    ~Done() {
+      list.clear();
+      --loop.wakeDepth;
+    }
+  } done{*this, list};
+  const bool ordered = std::all_of(list.begin(), list.end(), [](const Component* c) { return c->WakeOrder() == 0; });
+  if (!ordered) {
+    // A stable insertion sort: it needs no buffer, and the list is nearly in order already
+    // (a few early components among many ordinary ones).
+    const auto before = [](const Component* a, const Component* b) { return a->WakeOrder() < b->WakeOrder(); };
+    for (auto it = list.begin(); it != list.end(); ++it) {
+      std::rotate(std::upper_bound(list.begin(), it, *it, before), it, it + 1);
+    }
+  }
+  // By index over a list of our own: an Awake may re-parent objects or activate others (their
+  // own batch wakes at once), and a component freed meanwhile is nulled by Forget.
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (Component* component = list[i]) component->Refresh();
+  }
+}
+
 void PlayerLoop::QueueStart(Component& component) {
   if (component.queuedForStart) return;
   component.queuedForStart = true;
@@ -60,6 +90,10 @@ void PlayerLoop::QueueStart(Component& component) {
 }
 
 void PlayerLoop::Forget(Component& component) {
+  if (!toWake.empty()) std::replace(toWake.begin(), toWake.end(), &component, static_cast<Component*>(nullptr));
+  for (std::size_t depth = 0; depth < wakeDepth; ++depth) {
+    std::replace(waking[depth].begin(), waking[depth].end(), &component, static_cast<Component*>(nullptr));
+  }
   if (component.loopIndex >= 0) {
     updateList[static_cast<std::size_t>(component.loopIndex)] = nullptr;
     component.loopIndex = -1;

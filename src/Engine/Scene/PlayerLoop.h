@@ -13,6 +13,7 @@
 // See Component.h for what each component receives. A frame in steady state allocates nothing.
 
 #include <cstdint>
+#include <deque>
 #include <vector>
 
 #include "Engine/Core/Event.h"
@@ -49,6 +50,22 @@ class PlayerLoop {
   Event<> OnAfterUpdate;
   Event<> OnEndOfFrame;
 
+  // Objects activated while a batch is open wake together when the outermost batch closes,
+  // in WakeOrder (see Component.h). SetActive opens one; so does a scene or template load
+  // around the activation of all its roots.
+  class [[nodiscard]] WakeBatch {
+   public:
+    explicit WakeBatch(PlayerLoop& owner) : loop(owner) { ++loop.openWakeBatches; }
+    ~WakeBatch() {
+      if (--loop.openWakeBatches == 0) loop.RunWakes();
+    }
+    WakeBatch(const WakeBatch&) = delete;
+    WakeBatch& operator=(const WakeBatch&) = delete;
+
+   private:
+    PlayerLoop& loop;
+  };
+
   // Components that have started and are not yet freed (for tests and diagnostics).
   std::size_t UpdateListSize() const { return updateList.size() - holes; }
 
@@ -60,6 +77,10 @@ class PlayerLoop {
     double Due;
   };
 
+  friend class GameObject;
+
+  void QueueWake(Component& component) { toWake.push_back(&component); }
+  void RunWakes();
   void QueueStart(Component& component);
   void Forget(Component& component);
   void RunStarts();
@@ -78,6 +99,12 @@ class PlayerLoop {
   std::vector<ObjectId> destroying;
   std::vector<DelayedDestroy> delayed;
   bool inFrame = false;
+  // Components of the open wake batch; the lists of the batches being woken, one per nesting
+  // level (an Awake may activate more), kept for reuse so waking does not allocate.
+  std::vector<Component*> toWake;
+  std::deque<std::vector<Component*>> waking;
+  std::size_t wakeDepth = 0;
+  int openWakeBatches = 0;
 };
 
 }  // namespace Engine

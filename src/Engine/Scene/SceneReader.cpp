@@ -5,6 +5,7 @@
 #include "Engine/Application.h"
 #include "Engine/Object/GameObject.h"
 #include "Engine/Scene/ComponentRegistry.h"
+#include "Engine/Scene/PlayerLoop.h"
 #include "Engine/Scene/Scene.h"
 #include "Engine/Scene/SceneManager.h"
 
@@ -415,6 +416,8 @@ void SceneReader::ResolveReferences() {
 }
 
 void SceneReader::Activate() {
+  // Every root of the file wakes in one batch, so WakeOrder holds across the whole file.
+  const PlayerLoop::WakeBatch batch(app.Loop());
   for (const Held& entry : held) {
     if (GameObject* object = entry.Object.Get()) object->SetActive(entry.Active);
   }

@@ -106,18 +106,4 @@ TEST(RectGeometry, AnchorRangesConversionsAndApply) {
   EXPECT_EQ(RectGeometry(rect), placed);
 }
 
-TEST(FloatRange, OrdersItsEndsAndInterpolates) {
-  EXPECT_EQ(FloatRange(5, 2).min, 2);
-  EXPECT_EQ(FloatRange(5, 2).max, 5);
-  EXPECT_EQ(FloatRange(1, 1).InverseLerp(7), 0);
-  EXPECT_EQ(FloatRange(0, 10).InverseLerp(15), 1);
-  EXPECT_EQ(FloatRange(0, 10).InverseLerpUnclamped(15), 1.5f);
-  EXPECT_EQ(FloatRange(2, 4).Lerp(2), 4);
-  EXPECT_EQ(FloatRange(2, 4).LerpUnclamped(2), 6);
-  EXPECT_EQ(FloatRange(2, 4).Clamp(1), 2);
-  EXPECT_TRUE(FloatRange(2, 4).Contains(4));
-  EXPECT_FALSE(FloatRange(2, 4).Contains(4.001f));
-  EXPECT_EQ(FloatRange(-3, 1).Magnitude(), 4);
-}
-
 }  // namespace

@@ -1,47 +1,45 @@
 #pragma once
-// A closed range of floats, authored as its two ends; the ends are kept in order.
+// A float range authored as {"min": 1, "max": 2}; constructing it orders the two ends.
 
-#include <algorithm>
-#include <cmath>
 #include <tuple>
 
 #include "Engine/Reflection/Fields.h"
+#include "Quillfern/Helpers/Ranges/IRange.h"
 
 namespace Quillfern::Helpers::Ranges {
 
-struct FloatRange {
-  float min = 0;
-  float max = 0;
-
+class FloatRange final : public IRange<float> {
+ public:
   FloatRange() = default;
-  FloatRange(float a, float b) : min(std::min(a, b)), max(std::max(a, b)) {}
+  FloatRange(float aMin, float aMax);
+  FloatRange(const FloatRange&) = default;
+  FloatRange& operator=(const FloatRange&) = default;
 
-  float Min() const { return min; }
-  float Max() const { return max; }
-  float Magnitude() const { return std::abs(max - min); }
-  float Clamp(float value) const { return value < min ? min : (value > max ? max : value); }
-  bool Contains(float value) const { return min <= value && value <= max; }
-  // Uniform in [min, max], both ends possible: random is the engine's generator (anything
-  // with an inclusive Range(float, float)).
-  template <class Generator>
-  float GetRandom(Generator& random) const {
-    return random.Range(min, max);
-  }
+  float Min() const override { return min; }
+  float Max() const override { return max; }
+  float Magnitude() const override;
+  float GetRandom() const override;
+  float GetRandom(Engine::Random& random) const override;
+  float Clamp(float targetValue) const override;
+  bool Contains(float targetValue) const override;
 
-  float Lerp(float t) const { return min + std::clamp(t, 0.0f, 1.0f) * (max - min); }
-  float LerpUnclamped(float t) const { return min + t * (max - min); }
-  // 0 for a range shorter than 2^-12, where the division would only amplify noise.
-  float InverseLerp(float value) const { return std::clamp(InverseLerpUnclamped(value), 0.0f, 1.0f); }
-  float InverseLerpUnclamped(float value) const {
-    if (Magnitude() < 0.000244140625f) return 0;
-    return (value - min) / (max - min);
-  }
+  // Min + clamp(t, 0, 1) * (Max - Min).
+  float Lerp(float t) const;
+  float LerpUnclamped(float t) const;
+  // Where value lies, 0 at Min and 1 at Max, clamped to [0, 1]; 0 for a range narrower than
+  // Const::Tiny.
+  float InverseLerp(float value) const;
+  float InverseLerpUnclamped(float value) const;
 
-  friend bool operator==(const FloatRange&, const FloatRange&) = default;
+  friend bool operator==(const FloatRange& a, const FloatRange& b) { return a.min == b.min && a.max == b.max; }
 
   static constexpr auto Fields() {
     return std::tuple{Engine::Field("min", &FloatRange::min), Engine::Field("max", &FloatRange::max)};
   }
+
+ private:
+  float min = 0;
+  float max = 0;
 };
 
 }  // namespace Quillfern::Helpers::Ranges
