@@ -5,6 +5,7 @@
 //
 // A frame is Step(realDelta); see Engine/Scene/PlayerLoop.h for what runs in it.
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -19,6 +20,8 @@
 namespace Engine {
 
 class ComponentRegistry;
+class IAudioBackend;
+class NavMesh;
 class PlayerLoop;
 class SceneManager;
 
@@ -53,6 +56,15 @@ class Application {
   SceneManager& Scenes() { return *scenes; }
   ComponentRegistry& Components() { return *components; }
   PlayerLoop& Loop() { return *loop; }
+  NavMesh& Navigation() { return *navMesh; }
+
+  // What audio sources play through: a SilentAudioBackend until the front end sets its own,
+  // which it does before the first scene loads (voices of a replaced backend are dropped).
+  // Null is refused.
+  IAudioBackend& AudioBackend() { return *audioBackend; }
+  void SetAudioBackend(std::unique_ptr<IAudioBackend> backend);
+  // Changes whenever the backend is replaced, so sources know their voices went with it.
+  std::uint64_t AudioBackendGeneration() const { return audioBackendGeneration; }
 
   // Runs one frame that took realDelta seconds of real time.
   void Step(float realDelta);
@@ -82,6 +94,9 @@ class Application {
   RoutineRunner routines;
   std::unique_ptr<ComponentRegistry> components;
   std::unique_ptr<PlayerLoop> loop;
+  std::unique_ptr<NavMesh> navMesh;
+  std::unique_ptr<IAudioBackend> audioBackend;
+  std::uint64_t audioBackendGeneration = 0;
   // Last: its objects use everything above while they are torn down.
   std::unique_ptr<SceneManager> scenes;
   int targetFrameRate = -1;
