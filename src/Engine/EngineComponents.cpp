@@ -1,5 +1,6 @@
 #include "Engine/EngineComponents.h"
 
+#include "Engine/Animation/Animation.h"
 #include "Engine/Animation/Animator.h"
 #include "Engine/Audio/AudioMixer.h"
 #include "Engine/Audio/AudioSource.h"
@@ -12,6 +13,7 @@ namespace Engine {
 
 void RegisterEngineComponents(ComponentRegistry& registry) {
   registry.Register<Animator>("Animator");
+  registry.Register<Animation>("Animation");
   registry.Register<ParticleSystem>("ParticleSystem");
   registry.Register<NavMeshAgent>("NavMeshAgent");
   registry.Register<NavMeshSurface>("NavMeshSurface");

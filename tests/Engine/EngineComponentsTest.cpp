@@ -91,7 +91,7 @@ class EngineComponents : public testing::Test {
 
 TEST_F(EngineComponents, EveryApplicationKnowsTheirNames) {
   for (const char* name :
-       {"Animator", "ParticleSystem", "NavMeshAgent", "NavMeshSurface", "AudioSource", "AudioMixer"}) {
+       {"Animator", "Animation", "ParticleSystem", "NavMeshAgent", "NavMeshSurface", "AudioSource", "AudioMixer"}) {
     EXPECT_NE(app.Components().Find(name), nullptr) << name;
   }
 }

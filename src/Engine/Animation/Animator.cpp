@@ -12,13 +12,6 @@ namespace Engine {
 
 namespace {
 
-// Frame times are floats summed into a double; an event authored at 0.1 s must not slip a
-// frame because 6 × (1/60) lands a hair below it.
-constexpr double TimeTolerance = 1e-5;
-// A looping clip shorter than this cannot fire events (it would loop thousands of times a frame).
-constexpr double MinimumLoopLength = 1e-4;
-constexpr int MaximumLoopsPerFrame = 64;
-
 std::string_view TypeText(AnimatorParameterType type) {
   switch (type) {
     case AnimatorParameterType::Float:
@@ -31,11 +24,6 @@ std::string_view TypeText(AnimatorParameterType type) {
       return "Trigger";
   }
   return "?";
-}
-
-void SortEvents(AnimationClip& clip) {
-  std::stable_sort(clip.Events.begin(), clip.Events.end(),
-                   [](const AnimationEvent& a, const AnimationEvent& b) { return a.Time < b.Time; });
 }
 
 // Critically damped approach of target (the usual game-programming smooth damp).
@@ -79,8 +67,8 @@ void Animator::EnsureBuilt() {
 }
 
 void Animator::Build() {
-  for (AnimationClip& clip : controller.Clips) SortEvents(clip);
-  for (AnimationClipOverride& replacement : overrideSet.Clips) SortEvents(replacement.Clip);
+  for (AnimationClip& clip : controller.Clips) SortEventsByTime(clip);
+  for (AnimationClipOverride& replacement : overrideSet.Clips) SortEventsByTime(replacement.Clip);
   values.assign(controller.Parameters.size(), ParameterValue{});
   for (std::size_t i = 0; i < values.size(); ++i) {
     const AnimatorParameter& parameter = controller.Parameters[i];
@@ -161,7 +149,7 @@ void Animator::SetController(AnimatorController value) {
 void Animator::SetOverride(AnimatorOverride value) {
   retiredOverride = std::move(overrideSet);
   overrideSet = std::move(value);
-  for (AnimationClipOverride& replacement : overrideSet.Clips) SortEvents(replacement.Clip);
+  for (AnimationClipOverride& replacement : overrideSet.Clips) SortEventsByTime(replacement.Clip);
   if (built) ResolveClips();
   ++changes;
 }
@@ -192,8 +180,9 @@ int Animator::Parameter(std::string_view parameterName, AnimatorParameterType ty
   const AnimatorParameterType actual = controller.Parameters[static_cast<std::size_t>(index)].Type;
   if (actual != type) {
     WarnOnce("type", parameterName, [&] {
-      return "Animator of \"" + GetName() + "\": " + std::string(operation) + " of parameter \"" + std::string(parameterName) +
-             "\", which is a " + std::string(TypeText(actual)) + ", not a " + std::string(TypeText(type));
+      return "Animator of \"" + GetName() + "\": " + std::string(operation) + " of parameter \"" +
+             std::string(parameterName) + "\", which is a " + std::string(TypeText(actual)) + ", not a " +
+             std::string(TypeText(type));
     });
     return -1;
   }
@@ -381,7 +370,8 @@ bool Animator::ExitTimeReached(const AnimatorTransition& transition) const {
   if (!transition.HasExitTime) return true;
   const AnimationClip* clip = ClipOf(currentState);
   if (clip == nullptr || !(clip->Length > 0)) return true;
-  return stateTime + TimeTolerance >= static_cast<double>(transition.ExitTime) * static_cast<double>(clip->Length);
+  return stateTime + AnimationTimeTolerance >=
+         static_cast<double>(transition.ExitTime) * static_cast<double>(clip->Length);
 }
 
 void Animator::ConsumeTriggers(const AnimatorTransition& transition) {
@@ -432,34 +422,13 @@ void Animator::Advance(float seconds) {
 }
 
 void Animator::FireEvents(const AnimationClip& clip, double from, double to, bool includeFrom) {
-  const std::uint64_t changesBefore = changes;
-  const double length = std::max(0.0, static_cast<double>(clip.Length));
-  const auto due = [&](double at) {
-    const bool afterFrom = includeFrom ? at + TimeTolerance >= from : at > from + TimeTolerance;
-    return afterFrom && at <= to + TimeTolerance;
-  };
   // Stops as soon as a handler changed the state or the clips: the rest belongs to a clip
   // that no longer plays.
-  if (!clip.Loop || length < MinimumLoopLength) {
-    for (const AnimationEvent& event : clip.Events) {
-      const double at = std::clamp(static_cast<double>(event.Time), 0.0, length);
-      if (!due(at)) continue;
-      Dispatch(event);
-      if (changes != changesBefore) return;
-    }
-    return;
-  }
-  const double firstLoop = std::floor(std::max(0.0, from - TimeTolerance) / length);
-  const double lastLoop = std::floor((to + TimeTolerance) / length);
-  const double loops = std::min(lastLoop, firstLoop + MaximumLoopsPerFrame - 1);
-  for (double loop = firstLoop; loop <= loops; loop += 1) {
-    for (const AnimationEvent& event : clip.Events) {
-      const double at = loop * length + std::clamp(static_cast<double>(event.Time), 0.0, length);
-      if (!due(at)) continue;
-      Dispatch(event);
-      if (changes != changesBefore) return;
-    }
-  }
+  const std::uint64_t changesBefore = changes;
+  VisitEventsBetween(clip, from, to, includeFrom, [&](const AnimationEvent& event) {
+    Dispatch(event);
+    return changes == changesBefore;
+  });
 }
 
 void Animator::Dispatch(const AnimationEvent& event) {

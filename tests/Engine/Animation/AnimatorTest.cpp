@@ -354,6 +354,15 @@ TEST_F(AnimatorTest, PlayJumpsToAStateAtANormalizedTime) {
   EXPECT_EQ(animator.CurrentStateName(), "Attack");
 }
 
+TEST_F(AnimatorTest, EventsPassedInOneAdvanceFireInTimeOrder) {
+  AnimatorController controller;
+  controller.Clips = {Clip("Combo", 1, false, {At(0.3f, "Third"), At(0.1f, "First"), At(0.1f, "Second")})};
+  controller.States = {State("Combo", "Combo")};
+  animator.SetController(controller);
+  animator.Advance(0.5f);
+  EXPECT_EQ(Functions(), (std::vector<std::string>{"First", "Second", "Third"}));
+}
+
 TEST_F(AnimatorTest, EventsAlsoReachTheEventAndUnheardOnesAreReportedOnce) {
   std::vector<std::string> raised;
   animator.OnAnimationEvent.Add([&](const AnimationEvent& event) { raised.push_back(event.FunctionName); });
