@@ -57,7 +57,7 @@ AudioSource::Playback AudioSource::Begin(const AudioClip& what, float scale, boo
   playback.VolumeScale = scale;
   playback.SentVolume = EffectiveVolume(scale);
   playback.StartFrame = GetApplication().Loop().InFrame() ? GetTime().FrameCount() : -1;
-  playback.Id = GetApplication().AudioBackend().Play(what, AudioVoiceSettings{playback.SentVolume, pitch, looping, 0});
+  playback.Id = GetApplication().AudioBackend().Play(what, AudioVoiceSettings{playback.SentVolume, pitch, looping});
   return playback;
 }
 

@@ -6,7 +6,8 @@
 // The engine keeps the timeline: it stops a non-looping voice when the clip's authored
 // length has played, and passes volumes with the mixer and mute already applied. A backend
 // only has to play what it is told; ids it does not know (voices that already ended) are
-// ignored.
+// ignored. A backend finds a clip's samples with AudioClipFile(application content folder,
+// clip name) and plays silence for a clip without a file.
 
 #include <cstdint>
 
@@ -20,7 +21,6 @@ struct AudioVoiceSettings {
   float Volume = 1;  // linear, 0..1
   float Pitch = 1;   // playback rate
   bool Loop = false;
-  float StartTime = 0;  // seconds into the clip
 };
 
 class IAudioBackend {
