@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "Engine/Audio/SilentAudioBackend.h"
+#include "Engine/EngineComponents.h"
+#include "Engine/Navigation/NavMesh.h"
 #include "Engine/Object/Component.h"
 #include "Engine/Object/GameObject.h"
 #include "Engine/Scene/ComponentRegistry.h"
@@ -29,14 +32,19 @@ Application::Application(ApplicationSettings applicationSettings)
       tweens(time, &objects, TweenSeed(settings.Seed)),
       components(std::make_unique<ComponentRegistry>(*this)),
       loop(std::make_unique<PlayerLoop>(*this)),
+      navMesh(std::make_unique<NavMesh>(*this)),
+      audioBackend(std::make_unique<SilentAudioBackend>()),
       scenes(std::make_unique<SceneManager>(*this)),
       services(std::make_unique<ServiceStore>(*this)) {
+  RegisterEngineComponents(*components);
   // Routines and timers run at their places in the frame. A routine stops with its owner's
   // object deactivated or marked for destruction, as the owner's updates do.
   loop->OnFixedUpdate.Add(&routines, &RoutineRunner::TickFixed);
   loop->OnAfterUpdate.Add(&routines, &RoutineRunner::Tick);
   loop->OnEndOfFrame.Add(&routines, &RoutineRunner::TickEndOfFrame);
   loop->OnAfterUpdate.Add(&tweens, &TweenManager::Update);
+  // Agents move after every component's FixedUpdate of the step.
+  loop->OnFixedUpdate.Add(navMesh.get(), &NavMesh::FixedStep);
   routines.SetOwnerActivePredicate([](const Object& owner) {
     if (const auto* component = dynamic_cast<const Component*>(&owner)) {
       return !component->IsDestroyed() && component->GetGameObject().ActiveInHierarchy();
@@ -79,5 +87,14 @@ PlayerPrefs& Application::GetPlayerPrefs() {
 void Application::Quit() { quitRequested = true; }
 
 void Application::Step(float realDelta) { loop->Step(realDelta); }
+
+void Application::SetAudioBackend(std::unique_ptr<IAudioBackend> backend) {
+  if (backend == nullptr) {
+    logger.LogError("SetAudioBackend: a null backend is refused; the current one stays");
+    return;
+  }
+  audioBackend = std::move(backend);
+  ++audioBackendGeneration;
+}
 
 }  // namespace Engine

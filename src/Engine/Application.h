@@ -5,6 +5,7 @@
 //
 // A frame is Step(realDelta); see Engine/Scene/PlayerLoop.h for what runs in it.
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -22,6 +23,8 @@
 namespace Engine {
 
 class ComponentRegistry;
+class IAudioBackend;
+class NavMesh;
 class PlayerLoop;
 class SceneManager;
 class PlayerPrefs;
@@ -59,6 +62,15 @@ class Application {
   PlayerLoop& Loop() { return *loop; }
   // State of the layers above the engine that would otherwise be static (see ServiceStore.h).
   ServiceStore& Services() { return *services; }
+  NavMesh& Navigation() { return *navMesh; }
+
+  // What audio sources play through: a SilentAudioBackend until the front end sets its own,
+  // which it does before the first scene loads (voices of a replaced backend are dropped).
+  // Null is refused.
+  IAudioBackend& AudioBackend() { return *audioBackend; }
+  void SetAudioBackend(std::unique_ptr<IAudioBackend> backend);
+  // Changes whenever the backend is replaced, so sources know their voices went with it.
+  std::uint64_t AudioBackendGeneration() const { return audioBackendGeneration; }
 
   // Runs one frame that took realDelta seconds of real time.
   void Step(float realDelta);
@@ -99,6 +111,9 @@ class Application {
   RaycasterRegistry raycasters;
   std::unique_ptr<ComponentRegistry> components;
   std::unique_ptr<PlayerLoop> loop;
+  std::unique_ptr<NavMesh> navMesh;
+  std::unique_ptr<IAudioBackend> audioBackend;
+  std::uint64_t audioBackendGeneration = 0;
   // After the loop: its objects use everything above while they are torn down.
   std::unique_ptr<SceneManager> scenes;
   // Outlives the scenes, whose objects' OnDestroy may still reach their services.
