@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <vector>
 
+#include "Engine/Input/EventSystem.h"
 #include "Engine/Object/Component.h"
 #include "Engine/Object/GameObject.h"
+#include "Engine/Scene/BuiltInComponents.h"
 #include "Engine/Scene/ComponentRegistry.h"
 #include "Engine/Scene/PlayerLoop.h"
 #include "Engine/Scene/SceneManager.h"
+#include "Engine/UI/CanvasSystem.h"
 
 namespace Engine {
 
@@ -25,6 +28,8 @@ Application::Application(ApplicationSettings applicationSettings)
       random(settings.Seed),
       routines(time, logger, objects),
       tweens(time, &objects, TweenSeed(settings.Seed)),
+      canvases(std::make_unique<UI::CanvasSystem>()),
+      eventSystem(std::make_unique<EventSystem>(*this)),
       components(std::make_unique<ComponentRegistry>(*this)),
       loop(std::make_unique<PlayerLoop>(*this)),
       scenes(std::make_unique<SceneManager>(*this)) {
@@ -34,6 +39,13 @@ Application::Application(ApplicationSettings applicationSettings)
   loop->OnAfterUpdate.Add(&routines, &RoutineRunner::Tick);
   loop->OnEndOfFrame.Add(&routines, &RoutineRunner::TickEndOfFrame);
   loop->OnAfterUpdate.Add(&tweens, &TweenManager::Update);
+  // Input first, then the canvases, so the event system picks what lies under this frame's
+  // pointer with this frame's layout. The second layout pass readies the canvases for drawing.
+  loop->OnBeginFrame.Add(&input, &InputState::BeginFrame);
+  loop->OnBeginFrame.Add(canvases.get(), &UI::CanvasSystem::UpdateCanvases);
+  loop->OnBeginFrame.Add(eventSystem.get(), &EventSystem::Process);
+  loop->OnEndOfFrame.Add(canvases.get(), &UI::CanvasSystem::UpdateCanvases);
+  RegisterBuiltInComponents(*components);
   routines.SetOwnerActivePredicate([](const Object& owner) {
     if (const auto* component = dynamic_cast<const Component*>(&owner)) {
       return !component->IsDestroyed() && component->GetGameObject().ActiveInHierarchy();
