@@ -1,5 +1,7 @@
 #include "Engine/Input/EventSystem.h"
 
+#include <algorithm>
+
 #include <glm/geometric.hpp>
 
 #include "Engine/Application.h"
@@ -53,7 +55,10 @@ bool EventSystem::IsPointerOverUI() const { return pointer.CurrentRaycast.IsVali
 
 void EventSystem::RaycastAll(const PointerEventData& event, std::vector<RaycastResult>& out) const {
   out.clear();
-  for (IRaycaster* raycaster : app.Raycasters().All()) raycaster->Raycast(event, out);
+  // Newest first: of two canvases with the same sorting order the one enabled later is drawn
+  // over the other, so it must also win the tie below.
+  const std::vector<IRaycaster*>& raycasters = app.Raycasters().All();
+  for (std::size_t i = raycasters.size(); i-- > 0;) raycasters[i]->Raycast(event, out);
   // Insertion sort: stable (raycasters and their hits keep their order on ties) and it needs
   // no buffer, so a steady frame allocates nothing. The lists are short.
   for (std::size_t i = 1; i < out.size(); ++i) {
@@ -91,9 +96,14 @@ void EventSystem::Process() {
     id = pointer.PointerId;
   } else {
     position = input.MousePosition();
-    pressed = input.GetMouseButtonDown(0) && !pointerDown;
-    released = input.GetMouseButtonUp(0) && (pointerDown || pressed);
+    const bool down = input.GetMouseButtonDown(0);
+    const bool up = input.GetMouseButtonUp(0);
+    // Down and up in one frame: a click if the button was up before, else a release
+    // followed by a new press.
+    pressed = down && (!pointerDown || up);
+    released = up && (pointerDown || pressed);
   }
+  const bool releaseFirst = pointerDown && pressed && released;
 
   pointer.PointerId = id;
   pointer.Delta = hasPosition ? position - pointer.Position : glm::vec2(0.0f);
@@ -105,13 +115,14 @@ void EventSystem::Process() {
 
   // A finger hovers only while it is down.
   if (!touch || pressed || pointerDown) UpdateHover(over);
+  if (releaseFirst) Release(over);
   if (pressed) {
     pointerIsTouch = touch;
     Press(over);
   } else if (pointerDown) {
     Drag();
   }
-  if (released && pointerDown) {
+  if (released && pointerDown && !releaseFirst) {
     Release(over);
     if (touch) UpdateHover(nullptr);
   }

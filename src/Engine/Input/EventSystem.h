@@ -7,7 +7,8 @@
 //
 // What is under the pointer: every registered IRaycaster (app.Raycasters()) adds its hits;
 // UI hits come before world hits, then the higher canvas sorting order, then the graphic
-// drawn later (higher depth), then the nearer hit. The first is the pointer's CurrentRaycast.
+// drawn later (higher depth), then the nearer hit; on a full tie the raycaster registered
+// last wins (its canvas is drawn last). The first is the pointer's CurrentRaycast.
 //
 // Events, as a game engine's event system sends them:
 // - enter/exit: to every object from the hit up through its parents that the pointer came

@@ -62,7 +62,7 @@ class Image : public Graphic, public ILayoutElement {
 
   static constexpr auto Fields() {
     return std::tuple_cat(Graphic::Fields(),
-                          std::tuple{Field("sprite", &Image::sprite), Field("type", &Image::type),
+                          std::tuple{Field("sprite", &Image::sprite), Field("imageType", &Image::type),
                                      Field("fillMethod", &Image::fillMethod), Field("fillOrigin", &Image::fillOrigin),
                                      Field("fillAmount", &Image::fillAmount),
                                      Field("fillClockwise", &Image::fillClockwise),
