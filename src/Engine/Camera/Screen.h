@@ -9,7 +9,7 @@ class Screen {
  public:
   static constexpr int DefaultWidth = 540;
   static constexpr int DefaultHeight = 960;
-  // The density the drag threshold and other pixel distances are specified at.
+  // The density at which the drag threshold and other pixel distances are given.
   static constexpr float ReferenceDpi = 160;
 
   int Width() const { return width; }

@@ -96,7 +96,7 @@ class EventSystem {
   PointerEventData pointer;
   // The objects the pointer is over, the hit first, then its parents.
   std::vector<Ref<GameObject>> hovered;
-  mutable std::vector<RaycastResult> results;
+  std::vector<RaycastResult> results;
   Ref<GameObject> selected;
   float dragThreshold = DefaultDragThreshold;
   bool enabled = true;
