@@ -8,11 +8,13 @@
 #include "Engine/Audio/SilentAudioBackend.h"
 #include "Engine/EngineComponents.h"
 #include "Engine/Navigation/NavMesh.h"
+#include "Engine/Input/EventSystem.h"
 #include "Engine/Object/Component.h"
 #include "Engine/Object/GameObject.h"
 #include "Engine/Scene/ComponentRegistry.h"
 #include "Engine/Scene/PlayerLoop.h"
 #include "Engine/Scene/SceneManager.h"
+#include "Engine/UI/CanvasSystem.h"
 
 namespace Engine {
 
@@ -30,6 +32,8 @@ Application::Application(ApplicationSettings applicationSettings)
       random(settings.Seed),
       routines(time, logger, objects),
       tweens(time, &objects, TweenSeed(settings.Seed)),
+      canvases(std::make_unique<UI::CanvasSystem>()),
+      eventSystem(std::make_unique<EventSystem>(*this)),
       components(std::make_unique<ComponentRegistry>(*this)),
       loop(std::make_unique<PlayerLoop>(*this)),
       navMesh(std::make_unique<NavMesh>(*this)),
@@ -45,6 +49,12 @@ Application::Application(ApplicationSettings applicationSettings)
   loop->OnAfterUpdate.Add(&tweens, &TweenManager::Update);
   // Agents move after every component's FixedUpdate of the step.
   loop->OnFixedUpdate.Add(navMesh.get(), &NavMesh::FixedStep);
+  // Input first, then the canvases, so the event system picks what lies under this frame's
+  // pointer with this frame's layout. The second layout pass readies the canvases for drawing.
+  loop->OnBeginFrame.Add(&input, &InputState::BeginFrame);
+  loop->OnBeginFrame.Add(canvases.get(), &UI::CanvasSystem::UpdateCanvases);
+  loop->OnBeginFrame.Add(eventSystem.get(), &EventSystem::Process);
+  loop->OnEndOfFrame.Add(canvases.get(), &UI::CanvasSystem::UpdateCanvases);
   routines.SetOwnerActivePredicate([](const Object& owner) {
     if (const auto* component = dynamic_cast<const Component*>(&owner)) {
       return !component->IsDestroyed() && component->GetGameObject().ActiveInHierarchy();

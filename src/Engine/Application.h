@@ -10,9 +10,13 @@
 #include <memory>
 #include <string>
 
+#include "Engine/Camera/CameraRegistry.h"
+#include "Engine/Camera/Screen.h"
 #include "Engine/Core/Event.h"
 #include "Engine/Core/ServiceStore.h"
+#include "Engine/Input/InputState.h"
 #include "Engine/Input/RaycasterRegistry.h"
+#include "Engine/Physics/PhysicsScene.h"
 #include "Engine/Log/Logger.h"
 #include "Engine/Math/Random.h"
 #include "Engine/Object/ObjectTable.h"
@@ -25,9 +29,13 @@ namespace Engine {
 class ComponentRegistry;
 class IAudioBackend;
 class NavMesh;
+class PlayerPrefs;
+class EventSystem;
 class PlayerLoop;
 class SceneManager;
-class PlayerPrefs;
+namespace UI {
+class CanvasSystem;
+}
 
 struct ApplicationSettings {
   // Persistent data folder (saves, preferences, log file).
@@ -81,6 +89,20 @@ class Application {
   // The preference store: PlayerPrefs.json in the data folder, in memory only without a data
   // folder. Made on first use; saved when the application goes away.
   PlayerPrefs& GetPlayerPrefs();
+  // The window or phone screen; the front end keeps it up to date.
+  Screen& GetScreen() { return screen; }
+  const Screen& GetScreen() const { return screen; }
+  // Fed by the front end (or a test), latched at the start of every frame.
+  InputState& GetInput() { return input; }
+  const InputState& GetInput() const { return input; }
+  // The enabled cameras; Main() is the main camera.
+  CameraRegistry& Cameras() { return cameras; }
+  // The enabled colliders and ray casts over them.
+  PhysicsScene& GetPhysics() { return physics; }
+  // Pointer events for scene objects; runs at the start of every frame.
+  EventSystem& GetEventSystem() { return *eventSystem; }
+  // The UI canvases, laid out at the start and the end of every frame.
+  UI::CanvasSystem& Canvases() { return *canvases; }
 
   const ApplicationSettings& Settings() const { return settings; }
   const std::filesystem::path& PersistentDataPath() const { return settings.DataDir; }
@@ -109,6 +131,13 @@ class Application {
   // their tweens while they are torn down.
   TweenManager tweens;
   RaycasterRegistry raycasters;
+  // Registries that scene objects leave as they are torn down: before the scenes.
+  Screen screen;
+  InputState input;
+  CameraRegistry cameras;
+  PhysicsScene physics;
+  std::unique_ptr<UI::CanvasSystem> canvases;
+  std::unique_ptr<EventSystem> eventSystem;
   std::unique_ptr<ComponentRegistry> components;
   std::unique_ptr<PlayerLoop> loop;
   std::unique_ptr<NavMesh> navMesh;

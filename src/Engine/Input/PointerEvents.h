@@ -91,6 +91,19 @@ class IEndDragHandler {
   virtual void OnEndDrag(PointerEventData& event) = 0;
 };
 
+// Selection: the event system holds one selected object (the last selectable pressed) and
+// tells it when it gains and loses that; a Selectable shows its Selected state by it.
+class ISelectHandler {
+ public:
+  virtual ~ISelectHandler() = default;
+  virtual void OnSelect() = 0;
+};
+class IDeselectHandler {
+ public:
+  virtual ~IDeselectHandler() = default;
+  virtual void OnDeselect() = 0;
+};
+
 // Something the event system asks what lies under a pointer: a UI canvas's graphics, or the
 // world's colliders seen through a camera.
 class IRaycaster {

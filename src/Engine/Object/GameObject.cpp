@@ -45,6 +45,8 @@ void GameObject::SetName(std::string value) {
   Object::SetName(std::move(value));
 }
 
+void GameObject::SetLayer(int value) { layer = value < 0 ? 0 : (value > 31 ? 31 : value); }
+
 void GameObject::SetActive(bool value) {
   if (activeSelf == value) return;
   activeSelf = value;

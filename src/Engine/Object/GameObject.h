@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -42,6 +43,15 @@ class GameObject final : public Object {
   // children whose state changes.
   void SetActive(bool value);
   bool IsDestroyed() const { return destroyed; }
+
+  // Layer 0..31: ray casts and cameras choose objects by a mask of layers (bit 1 << layer).
+  int GetLayer() const { return layer; }
+  // Values outside 0..31 are clamped into it.
+  void SetLayer(int value);
+  // One free-form label per object ("MainCamera" marks the main camera); "Untagged" by default.
+  const std::string& GetTag() const { return tag; }
+  void SetTag(std::string value) { tag = std::move(value); }
+  bool CompareTag(std::string_view value) const { return tag == value; }
 
   // A new child, active unless told otherwise.
   GameObject& CreateChild(std::string name, bool active = true);
@@ -119,6 +129,8 @@ class GameObject final : public Object {
   Transform* transform = nullptr;
   Scene* scene;
   GameObject* parent;
+  std::string tag = "Untagged";
+  int layer = 0;
   bool activeSelf;
   bool activeInHierarchy = false;
   bool destroyed = false;

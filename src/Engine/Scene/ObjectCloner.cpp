@@ -30,6 +30,8 @@ struct Cloning {
     transform.SetLocalPosition(source.GetTransform().LocalPosition());
     transform.SetLocalRotation(source.GetTransform().LocalRotation());
     transform.SetLocalScale(source.GetTransform().LocalScale());
+    copy.SetLayer(source.GetLayer());
+    copy.SetTag(source.GetTag());
     for (std::size_t i = 1; i < source.ComponentCount(); ++i) {
       const Component& component = source.GetComponentAt(i);
       const ComponentRegistry::Entry* type = registry.Find(component);

@@ -220,6 +220,8 @@ void SceneReader::FillNode(GameObject& object, const Json& node, const Frame& fr
       for (std::size_t i = 0; i < value.size(); ++i) {
         BuildNode(value[i], frame, Indexed(location, key, i), scene, &object, false, depth + 1, false);
       }
+    } else if (key == "layer" || key == "tag") {
+      ReadLayerOrTag(object, key, value, frame, Join(location, key));
     } else if (key == "overrides") {
       if (!instance) {
         Problem(frame.File, Join(location, key), "overrides apply only to template instances (\"template\": ...)");
@@ -229,6 +231,23 @@ void SceneReader::FillNode(GameObject& object, const Json& node, const Frame& fr
     } else {
       Problem(frame.File, Join(location, key), "unknown key " + Quoted(key) + " of an object");
     }
+  }
+}
+
+void SceneReader::ReadLayerOrTag(GameObject& object, std::string_view key, const Json& value, const Frame& frame,
+                                 const std::string& location) {
+  if (key == "tag") {
+    if (value.is_string()) {
+      object.SetTag(value.get<std::string>());
+    } else {
+      Problem(frame.File, location, "expected a string");
+    }
+    return;
+  }
+  if (value.is_number_integer() && value.get<std::int64_t>() >= 0 && value.get<std::int64_t>() <= 31) {
+    object.SetLayer(static_cast<int>(value.get<std::int64_t>()));
+  } else {
+    Problem(frame.File, location, "expected a layer number from 0 to 31");
   }
 }
 
@@ -321,7 +340,7 @@ void SceneReader::ApplyOverrides(GameObject& root, const Json& overrides, const 
       continue;
     }
     if (!values.is_object()) {
-      Problem(frame.File, where, "expected an object with \"name\", \"active\" or \"transform\"");
+      Problem(frame.File, where, "expected an object with \"name\", \"active\", \"layer\", \"tag\" or \"transform\"");
       continue;
     }
     for (const auto& [property, value] : values.items()) {
@@ -340,6 +359,8 @@ void SceneReader::ApplyOverrides(GameObject& root, const Json& overrides, const 
         if (!isHeld) target->SetActive(value.get<bool>());
       } else if (property == "transform") {
         ReadTransform(*target, value, frame, at);
+      } else if (property == "layer" || property == "tag") {
+        ReadLayerOrTag(*target, property, value, frame, at);
       } else if (property == "name" || property == "active") {
         Problem(frame.File, at, property == "name" ? "expected a string" : "expected true or false");
       } else {

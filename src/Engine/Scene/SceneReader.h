@@ -79,6 +79,8 @@ class SceneReader {
   void FillNode(GameObject& object, const Json& node, const Frame& frame, const std::string& location, Scene& scene,
                 int depth, bool instance);
   void ReadTransform(GameObject& object, const Json& value, const Frame& frame, const std::string& location);
+  void ReadLayerOrTag(GameObject& object, std::string_view key, const Json& value, const Frame& frame,
+                      const std::string& location);
   void AddComponent(GameObject& object, const Json& entry, const Frame& frame, const std::string& location);
   void ReadComponentFields(Component& component, const Json& fields, const Frame& frame, const std::string& location);
   void ApplyOverrides(GameObject& root, const Json& overrides, const Frame& frame, const std::string& location);

@@ -1,0 +1,67 @@
+#pragma once
+// Sets the scale factor of the screen-overlay canvas on its object: a constant one, or one
+// that scales the layout authored for a reference resolution to the actual screen.
+//
+// Scale with screen size: MatchWidthOrHeight blends, in log space, between fitting the width
+// (match 0) and fitting the height (match 1); Expand takes the smaller ratio (the whole
+// reference area stays visible), Shrink the larger one (the screen is filled).
+
+#include <array>
+#include <tuple>
+
+#include <glm/vec2.hpp>
+
+#include "Engine/Object/Component.h"
+#include "Engine/Reflection/Fields.h"
+#include "Engine/Serialization/FieldJson.h"
+
+namespace Engine::UI {
+
+class Canvas;
+
+enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+constexpr auto EnumEntries(ScaleMode) {
+  return std::array{EnumEntry{"ConstantPixelSize", ScaleMode::ConstantPixelSize},
+                    EnumEntry{"ScaleWithScreenSize", ScaleMode::ScaleWithScreenSize}};
+}
+
+enum class ScreenMatchMode { MatchWidthOrHeight, Expand, Shrink };
+constexpr auto EnumEntries(ScreenMatchMode) {
+  return std::array{EnumEntry{"MatchWidthOrHeight", ScreenMatchMode::MatchWidthOrHeight},
+                    EnumEntry{"Expand", ScreenMatchMode::Expand}, EnumEntry{"Shrink", ScreenMatchMode::Shrink}};
+}
+
+class CanvasScaler : public Component {
+ public:
+  ScaleMode UiScaleMode() const { return uiScaleMode; }
+  void SetUiScaleMode(ScaleMode value) { uiScaleMode = value; }
+  float ScaleFactor() const { return scaleFactor; }
+  void SetScaleFactor(float value) { scaleFactor = value; }
+  glm::vec2 ReferenceResolution() const { return referenceResolution; }
+  void SetReferenceResolution(glm::vec2 value) { referenceResolution = value; }
+  ScreenMatchMode GetScreenMatchMode() const { return screenMatchMode; }
+  void SetScreenMatchMode(ScreenMatchMode value) { screenMatchMode = value; }
+  float MatchWidthOrHeight() const { return matchWidthOrHeight; }
+  void SetMatchWidthOrHeight(float value) { matchWidthOrHeight = value; }
+
+  // The scale factor for a screen of this size.
+  float ComputeScaleFactor(glm::vec2 screenSize) const;
+  // Gives the canvas its scale factor for the current screen (the canvas calls it).
+  void Handle(Canvas& canvas) const;
+
+  static constexpr auto Fields() {
+    return std::tuple{Field("uiScaleMode", &CanvasScaler::uiScaleMode), Field("scaleFactor", &CanvasScaler::scaleFactor),
+                      Field("referenceResolution", &CanvasScaler::referenceResolution),
+                      Field("screenMatchMode", &CanvasScaler::screenMatchMode),
+                      Field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight)};
+  }
+
+ private:
+  ScaleMode uiScaleMode = ScaleMode::ConstantPixelSize;
+  float scaleFactor = 1;
+  glm::vec2 referenceResolution{800.0f, 600.0f};
+  ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
+  float matchWidthOrHeight = 0;
+};
+
+}  // namespace Engine::UI

@@ -1,0 +1,25 @@
+#pragma once
+// Lays out a UI subtree at once: for every active object, parents before children, the
+// RectTransform is applied, the content size fitter sizes it, then the layout group arranges
+// its children. Canvases run it over their whole tree twice a frame (see CanvasSystem); call
+// it directly when a layout must be right before the frame ends (a tooltip measured before
+// it is shown). It allocates nothing once the groups have seen their children.
+
+namespace Engine {
+class GameObject;
+}
+
+namespace Engine::UI {
+
+class RectTransform;
+
+class LayoutRebuilder {
+ public:
+  static void ForceRebuildLayoutImmediate(RectTransform& rect);
+  static void Rebuild(RectTransform& rect) { ForceRebuildLayoutImmediate(rect); }
+
+ private:
+  static void RebuildNode(GameObject& object);
+};
+
+}  // namespace Engine::UI
