@@ -5,6 +5,8 @@
 
 #include <atomic>
 #include <functional>
+#include <map>
+#include <tuple>
 
 #include "Quillfern/Persistence/JsonSlotSerializer.h"
 
@@ -97,6 +99,10 @@ void Session::StampAll(int n) const {
 }
 
 std::string FileOf(const std::string& key, int n, bool secure) {
+  // Made once each: the fault tests ask for the same few files hundreds of times.
+  static std::map<std::tuple<std::string, int, bool>, std::string> made;
+  const auto cached = made.find({key, n, secure});
+  if (cached != made.end()) return cached->second;
   Engine::Application app(Engine::ApplicationSettings{});
   Quillfern::Persistence::Storage storage(app, TestSettings(secure));
   auto initializer = storage.InitBegin();
@@ -109,6 +115,7 @@ std::string FileOf(const std::string& key, int n, bool secure) {
   slot->Stamp(n);
   std::string bytes;
   state.Serialize(*state.Find(key), bytes);
+  made.emplace(std::tuple{key, n, secure}, bytes);
   return bytes;
 }
 
