@@ -1,8 +1,5 @@
 #include "Quillfern/Persistence/NameUtility.h"
 
-#include <map>
-#include <mutex>
-
 #include "Engine/Reflection/TypeName.h"
 
 namespace Quillfern::Persistence {

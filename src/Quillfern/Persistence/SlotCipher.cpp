@@ -3,6 +3,7 @@
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <climits>
 #include <new>
 #include <stdexcept>
@@ -33,11 +34,17 @@ char32_t NextCodePoint(std::string_view text, std::size_t& at) {
   char32_t point = 0;
   char32_t minimum = 0;
   if ((lead & 0xE0) == 0xC0) {
-    length = 2, point = lead & 0x1F, minimum = 0x80;
+    length = 2;
+    point = lead & 0x1F;
+    minimum = 0x80;
   } else if ((lead & 0xF0) == 0xE0) {
-    length = 3, point = lead & 0x0F, minimum = 0x800;
+    length = 3;
+    point = lead & 0x0F;
+    minimum = 0x800;
   } else if ((lead & 0xF8) == 0xF0) {
-    length = 4, point = lead & 0x07, minimum = 0x10000;
+    length = 4;
+    point = lead & 0x07;
+    minimum = 0x10000;
   } else {
     ++at;
     return Replacement;

@@ -206,21 +206,29 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<DamagedCase>& test) { return test.param.Name; });
 
 TEST_F(Serializer, DeeplyNestedBsonIsRejectedBeforeItIsParsed) {
-  // {"a": {"a": {...}}} two hundred levels deep, encrypted as a secure file would be.
-  const auto withLength = [](const std::string& body) {
-    const std::size_t length = body.size() + 4;
-    std::string document;
-    for (int i = 0; i < 4; ++i) document += static_cast<char>((length >> (8 * i)) & 0xFF);
-    return document + body;
+  // {"a": {"a": {...}}} nested `depth` times, encrypted as a secure file would be.
+  const auto secureFile = [](int depth) {
+    const auto withLength = [](const std::string& body) {
+      const std::size_t length = body.size() + 4;
+      std::string document;
+      for (int i = 0; i < 4; ++i) document += static_cast<char>((length >> (8 * i)) & 0xFF);
+      return document + body;
+    };
+    std::string document = withLength(std::string(1, '\0'));
+    for (int level = 0; level < depth; ++level) {
+      document = withLength(std::string("\x03" "a") + '\0' + document + '\0');
+    }
+    SlotCipher cipher(TestSecret, TestBlock());
+    std::string file(1, '\x5D');
+    cipher.Encrypt(document, file);
+    return file;
   };
-  std::string document = withLength(std::string(1, '\0'));
-  for (int depth = 0; depth < 200; ++depth) document = withLength(std::string("\x03" "a") + '\0' + document + '\0');
-  SlotCipher cipher(TestSecret, TestBlock());
-  std::string file(1, '\x5D');
-  cipher.Encrypt(document, file);
   auto slot = Slot<ProgressSlot>("Progress");
-  EXPECT_FALSE(serializer.Deserialize(file, *slot, false));
-  EXPECT_EQ(log.Of(Engine::LogType::Exception).size(), 1u);
+  EXPECT_TRUE(serializer.Deserialize(secureFile(100), *slot, false)) << "an unknown member, however deep, is skipped";
+  EXPECT_FALSE(serializer.Deserialize(secureFile(200), *slot, false));
+  EXPECT_EQ(log.Of(Engine::LogType::Exception),
+            std::vector<std::string>{"Exception 'SlotDataError' occurred while deserializing Progress: damaged BSON "
+                                     "document: nested too deeply, detruncated callstack:"});
 }
 
 TEST_F(Serializer, AFailedSerialisationIsLoggedAndGivesNoBytes) {

@@ -37,6 +37,7 @@ struct Shared {
   std::atomic<int> Ready;
   std::atomic<int> Passes;
   std::atomic<int> Current;  // the file operation under way (an Operation)
+  std::atomic<int> Saving;   // 1 while a frame (and its save pass) runs
 };
 
 // The real file system, telling the parent which operation is under way.
@@ -115,7 +116,9 @@ class Reporting final : public Engine::FileSystem {
       shared.Started[i].store(next);
       StampedOf(state, SlotKeys()[i])->Stamp(next);
     }
+    shared.Saving.store(1);
     app.Step(0.001f);
+    shared.Saving.store(0);
     for (std::size_t i = 0; i < SlotCount; ++i) {
       auto& slot = *state.Find(SlotKeys()[i]);
       if (!slot.IsDirty(0)) shared.Finished[i].store(dynamic_cast<Stamped&>(slot).StampOf());
@@ -154,6 +157,7 @@ TEST(RandomKills, EveryKillLeavesEverySlotAsItWasWritten) {
   std::mt19937 random(20240611);
   std::array<int, static_cast<int>(Operation::Other) + 1> killedIn{};
   int fromBackup = 0;
+  int duringSave = 0;
   long passes = 0;
   int failures = 0;
   for (int kill = 0; kill < Kills && failures < 5; ++kill) {
@@ -164,6 +168,7 @@ TEST(RandomKills, EveryKillLeavesEverySlotAsItWasWritten) {
     shared->Ready.store(0);
     shared->Passes.store(0);
     shared->Current.store(0);
+    shared->Saving.store(0);
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) Saver(folder.Path(), *shared, kill % 2 == 1);
@@ -186,6 +191,7 @@ TEST(RandomKills, EveryKillLeavesEverySlotAsItWasWritten) {
     }
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the saver stopped by itself, status " << status;
     ++killedIn[static_cast<std::size_t>(shared->Current.load())];
+    duringSave += shared->Saving.load();
     passes += shared->Passes.load();
 
     const std::vector<int> loaded = LoadStamps(folder.Path(), fromBackup);
@@ -201,12 +207,13 @@ TEST(RandomKills, EveryKillLeavesEverySlotAsItWasWritten) {
     }
   }
   const int inside = killedIn[1] + killedIn[2] + killedIn[3] + killedIn[4] + killedIn[5];
-  std::cout << "random kills: " << Kills << " kills, " << passes << " save passes, " << inside
+  std::cout << "random kills: " << Kills << " kills, " << passes << " save passes, " << duringSave
+            << " kills during a save pass, " << inside
             << " inside a file operation (" << killedIn[1] << " writing, " << killedIn[2] << " replacing, "
             << killedIn[3] << " renaming, " << killedIn[4] << " syncing the folder, " << killedIn[5]
             << " other), " << fromBackup << " slots read from a backup\n";
   EXPECT_EQ(failures, 0);
-  EXPECT_GT(inside, Kills / 4) << "the kills should land inside saves";
+  EXPECT_GT(duringSave, Kills / 2) << "the kills should land inside saves";
   shared->~Shared();
   ::munmap(memory, sizeof(Shared));
 }
