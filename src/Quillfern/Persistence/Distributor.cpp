@@ -99,7 +99,8 @@ Engine::Routine Distributor::DeleteAfter(Engine::RoutineHandle loop) {
   auto& runner = application.Routines();
   auto loopEnded = Engine::WaitWhile([&runner, loop] { return runner.IsRunning(loop); });
   co_await loopEnded;
-  co_await DeleteAsync();
+  Engine::Routine deletion = DeleteAsync();
+  co_await std::move(deletion);
   Start();
 }
 
@@ -110,8 +111,11 @@ Engine::Routine Distributor::Loop(std::shared_ptr<Cancellation> token) {
   try {
     LogInfo("loop is started");
     {
+      // Routines and waits that span a suspension are named: g++ 12 destroys a co_await
+      // temporary a second time when the frame is destroyed while it waits.
       const BusyScope scope(*this);
-      co_await LoadAsync();
+      Engine::Routine load = LoadAsync();
+      co_await std::move(load);
     }
     LogInfo("state is loaded");
     while (!token->Requested && OnStateLoaded.Empty()) co_await Engine::NextFrame{};
@@ -123,7 +127,8 @@ Engine::Routine Distributor::Loop(std::shared_ptr<Cancellation> token) {
     while (!token->Requested) {
       if (isWritable) {
         const BusyScope scope(*this);
-        co_await SaveAsync();
+        Engine::Routine save = SaveAsync();
+        co_await std::move(save);
       }
       if (token->Requested) break;
       // Real time, so saving goes on while the game is paused; never in the pass that began the
@@ -131,7 +136,6 @@ Engine::Routine Distributor::Loop(std::shared_ptr<Cancellation> token) {
       const double until = time.RealtimeSinceStartup() + SavePeriod();
       const std::int64_t frame = time.FrameCount();
       const Cancellation* flag = token.get();
-      // A named awaiter: the frame may be destroyed while it waits, and it owns it then.
       auto period = Engine::WaitUntil([flag, &time, until, frame] {
         return flag->Requested || (time.FrameCount() > frame && time.RealtimeSinceStartup() + 1e-9 >= until);
       });
