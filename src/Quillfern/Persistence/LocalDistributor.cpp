@@ -1,0 +1,252 @@
+#include "Quillfern/Persistence/LocalDistributor.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <stdexcept>
+#include <vector>
+
+#include "Engine/Application.h"
+#include "Engine/IO/FileSystem.h"
+#include "Engine/IO/PosixFileSystem.h"
+#include "Engine/Log/Logger.h"
+#include "Engine/Text/Format.h"
+#include "Quillfern/Persistence/NameUtility.h"
+#include "Quillfern/Persistence/Slot.h"
+#include "Quillfern/Persistence/State.h"
+
+namespace Quillfern::Persistence {
+
+namespace {
+
+constexpr std::string_view Separator = "_";
+
+bool IsDiskFull(const std::error_code& error) { return error.value() == ENOSPC || error.value() == EDQUOT; }
+bool IsDeviceFailure(const std::error_code& error) { return error.value() == EIO; }
+
+// ".slot" of "Economy_Home.slot"; empty without a dot.
+std::string_view ExtensionOf(std::string_view fileName) {
+  const std::size_t dot = fileName.rfind('.');
+  return dot == std::string_view::npos ? std::string_view() : fileName.substr(dot);
+}
+
+}  // namespace
+
+LocalDistributor::LocalDistributor(Engine::Application& app, double period, std::string_view slotFileExtension,
+                                   std::filesystem::path slotsPath, std::shared_ptr<Engine::FileSystem> fileSystem)
+    : Distributor(app), savePeriod(period), fileExtensionTarget(slotFileExtension),
+      files(fileSystem != nullptr ? std::move(fileSystem) : std::make_shared<Engine::PosixFileSystem>()) {
+  if (fileExtensionTarget.empty() || fileExtensionTarget.front() != '.') fileExtensionTarget.insert(0, ".");
+  targetPath = NameUtility::IsEmptyOrWhiteSpace(slotsPath.native()) ? app.PersistentDataPath() : std::move(slotsPath);
+  if (targetPath.empty()) {
+    GetLogger().LogException(Engine::Text::Format("{0}: no folder for the slot files", TypeName()));
+    return;
+  }
+  if (const std::error_code error = files->CreateDirectories(targetPath)) {
+    GetLogger().LogException(
+        Engine::Text::Format("Cannot create folder '{0}': {1}", targetPath.string(), error.message()));
+  }
+}
+
+std::string_view LocalDistributor::ToString(FileIntent intent) {
+  switch (intent) {
+    case FileIntent::Target: return "Target";
+    case FileIntent::Backup: return "Backup";
+    case FileIntent::Buffer: return "Buffer";
+  }
+  return "FileIntent";
+}
+
+std::string_view LocalDistributor::GetFileExtension(FileIntent intent) const {
+  switch (intent) {
+    case FileIntent::Target: return fileExtensionTarget;
+    case FileIntent::Backup: return FileExtensionBackup;
+    case FileIntent::Buffer: return FileExtensionBuffer;
+  }
+  throw std::out_of_range(Engine::Text::Format("{0} {1}", "FileIntent", static_cast<int>(intent)));
+}
+
+const std::filesystem::path& LocalDistributor::GetPath(std::string_view slotName, FileIntent intent) {
+  const std::string_view extension = GetFileExtension(intent);
+  auto& paths = cachedPaths[std::string(slotName)];
+  std::filesystem::path& path = paths[static_cast<std::size_t>(intent)];
+  if (path.empty()) {
+    path = targetPath / (std::string(slotName) + std::string(extension));
+    LogInfo(Engine::Text::Format("Path for {0}/{1} is '{2}'", slotName, ToString(intent), path.string()));
+  }
+  return path;
+}
+
+Engine::Routine LocalDistributor::LoadAsync() {
+  Load();
+  co_return;
+}
+
+Engine::Routine LocalDistributor::SaveAsync() {
+  SavePass();
+  co_return;
+}
+
+Engine::Routine LocalDistributor::DeleteAsync() {
+  DeleteTargets();
+  co_return;
+}
+
+void LocalDistributor::Load() {
+  LogInfo("loading slots");
+  if (state == nullptr || targetPath.empty()) return;
+  // A state filled before has been handed out: its slot objects must stay the same.
+  const bool firstLoad = loadedState != state.get();
+  loadedState = state.get();
+
+  std::vector<std::string> names;
+  if (const std::error_code error = files->List(targetPath, names)) {
+    GetLogger().LogException(Engine::Text::Format("Cannot list '{0}': {1}", targetPath.string(), error.message()));
+    return;
+  }
+  std::vector<std::string> targets;
+  std::vector<std::string> backups;
+  for (auto& name : names) {
+    const std::string_view extension = ExtensionOf(name);
+    if (extension == fileExtensionTarget) {
+      targets.push_back(std::move(name));
+    } else if (extension == FileExtensionBackup) {
+      backups.push_back(std::move(name));
+    }
+  }
+  std::sort(targets.begin(), targets.end());
+  std::sort(backups.begin(), backups.end());
+
+  std::set<std::string, std::less<>> loaded;
+  const auto loadGroup = [&](const std::vector<std::string>& group, FileIntent intent) {
+    for (const std::string& name : group) {
+      const std::string baseName = name.substr(0, name.size() - ExtensionOf(name).size());
+      if (loaded.contains(baseName)) continue;
+      std::string typeName;
+      std::string slotName;
+      NameUtility::SeparateFullName(baseName, Separator, typeName, slotName);
+      try {
+        const std::filesystem::path& path = GetPath(baseName, intent);
+        LogInfo("loading " + path.string());
+        if (const std::error_code error = files->Read(path, bytes)) {
+          throw std::system_error(error, "Cannot read '" + path.string() + "'");
+        }
+        state->Deserialize(typeName, slotName, bytes, true);
+        Engine::FileSystem::Clock::time_point written;
+        if (!files->LastWriteTime(path, written) && written > state->ChangeTime) state->ChangeTime = written;
+        loaded.insert(baseName);
+        if (intent == FileIntent::Target) trustedTargets.insert(baseName);
+      } catch (const std::exception& failure) {
+        GetLogger().LogException(failure.what());
+        if (intent == FileIntent::Target) trustedTargets.erase(baseName);
+        if (firstLoad) state->Renew(slotName);
+      }
+    }
+  };
+  loadGroup(targets, FileIntent::Target);
+  loadGroup(backups, FileIntent::Backup);
+}
+
+bool LocalDistributor::WriteRotated(const std::string& fullName, IoFailure& failure) {
+  const std::filesystem::path& buffer = GetPath(fullName, FileIntent::Buffer);
+  const std::filesystem::path& target = GetPath(fullName, FileIntent::Target);
+  if (std::error_code error = files->Write(buffer, bytes, true)) {
+    failure = {"write", buffer, error};
+    // A partial buffer is of no use, and on a full disk its space is wanted back.
+    files->Delete(buffer);
+    return false;
+  }
+  bool targetExists = false;
+  if (std::error_code error = files->Exists(target, targetExists)) {
+    failure = {"find", target, error};
+    return false;
+  }
+  if (targetExists && trustedTargets.contains(fullName)) {
+    if (std::error_code error = files->ReplaceWithBackup(buffer, target, GetPath(fullName, FileIntent::Backup))) {
+      failure = {"replace", target, error};
+      return false;
+    }
+  } else if (std::error_code error = files->Rename(buffer, target)) {
+    failure = {"rename", buffer, error};
+    return false;
+  }
+  trustedTargets.insert(fullName);
+  return true;
+}
+
+void LocalDistributor::LogFailure(const IoFailure& failure) const {
+  GetLogger().LogException(Engine::Text::Format("Cannot {0} '{1}': {2}", failure.Operation, failure.Path.string(),
+                                                failure.Error.message()));
+}
+
+void LocalDistributor::SavePass() {
+  if (state == nullptr || targetPath.empty()) return;
+  int saved = 0;
+  bool entriesChanged = false;
+  try {
+    // By index: an error listener may add slots to the state.
+    for (std::size_t i = 0; i < state->Count(); ++i) {
+      const State::Entry& entry = state->At(i);
+      Slot& slot = *entry.Value;
+      if (!slot.IsDirty(DirtyBitIndex)) continue;
+      const std::string fullName = NameUtility::GetFullName(slot.TypeName(), entry.Key, Separator);
+      // Serialised in memory first: a slot that cannot be written leaves its files alone.
+      if (!state->Serialize(slot, bytes)) continue;
+      IoFailure failure;
+      if (WriteRotated(fullName, failure)) {
+        entriesChanged = true;
+        slot.UnsetDirty(DirtyBitIndex);
+        ++saved;
+        continue;
+      }
+      if (IsDiskFull(failure.Error)) {
+        RiseError(Error::OutOfMemory);
+      } else if (IsDeviceFailure(failure.Error)) {
+        const std::filesystem::path& target = GetPath(fullName, FileIntent::Target);
+        if (const std::error_code error = files->Write(target, bytes, true)) {
+          LogFailure({"write", target, error});
+          LogFailure(failure);
+        } else {
+          trustedTargets.insert(fullName);
+          entriesChanged = true;
+          slot.UnsetDirty(DirtyBitIndex);
+          ++saved;
+        }
+      } else {
+        LogFailure(failure);
+      }
+    }
+  } catch (const std::exception& failure) {
+    GetLogger().LogException(failure.what());
+  }
+  if (entriesChanged) {
+    if (const std::error_code error = files->SyncDirectory(targetPath)) {
+      LogFailure({"sync", targetPath, error});
+    }
+  }
+  if (saved > 0) LogInfo(Engine::Text::Format("{0} slots are saved", saved));
+}
+
+void LocalDistributor::DeleteTargets() {
+  if (targetPath.empty()) return;
+  std::vector<std::string> names;
+  if (const std::error_code error = files->List(targetPath, names)) {
+    GetLogger().LogException(Engine::Text::Format("Cannot list '{0}': {1}", targetPath.string(), error.message()));
+    return;
+  }
+  bool deleted = false;
+  for (const std::string& name : names) {
+    if (name.size() < fileExtensionTarget.size() ||
+        name.compare(name.size() - fileExtensionTarget.size(), fileExtensionTarget.size(), fileExtensionTarget) != 0) {
+      continue;
+    }
+    const std::filesystem::path path = targetPath / name;
+    if (const std::error_code error = files->Delete(path)) {
+      LogFailure({"delete", path, error});
+    } else {
+      deleted = true;
+    }
+  }
+  if (deleted) files->SyncDirectory(targetPath);
+}
+
+}  // namespace Quillfern::Persistence

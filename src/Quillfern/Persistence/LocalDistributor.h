@@ -1,0 +1,98 @@
+#pragma once
+// LocalDistributor: the game's channel, one file per slot in one folder.
+//
+//   <full name><target extension>  the slot (".slot" in the game)
+//   <full name>.buffer             the fresh copy, written before it takes the target's place
+//   <full name>.backup             the previous target
+//
+// Loading reads the targets first, then the backups of slots whose target was missing or
+// unreadable; buffers are never read. A slot whose file failed part-way is made afresh before
+// its backup is read, so nothing of the bad file stays in it (on the first load, while nobody
+// holds the state's slots yet).
+//
+// A save pass writes each dirty slot: serialise in memory (a failure leaves every file as it
+// was and the slot dirty), write and fsync the buffer, then rotate: the target becomes the
+// backup and the buffer the target. A target that did not load is never rotated into the
+// backup (nor is one this run never read); the buffer replaces it and the backup stays. After the pass the folder
+// is fsynced, so a crash or power loss at any moment leaves every slot readable from its target
+// or its backup. Errors by system code: ENOSPC or EDQUOT raise OutOfMemory and the slot waits
+// for the next pass; EIO writes the slot straight into its target; anything else is logged and
+// retried next pass.
+//
+// All file work goes through an Engine::FileSystem and finishes synchronously.
+
+#include <array>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <unordered_map>
+
+#include "Quillfern/Persistence/Distributor.h"
+
+namespace Engine {
+class FileSystem;
+}
+
+namespace Quillfern::Persistence {
+
+class Slot;
+
+class LocalDistributor final : public Distributor {
+ public:
+  enum class FileIntent { Target = 0, Backup = 1, Buffer = 2 };
+  static constexpr std::string_view FileExtensionBuffer = ".buffer";
+  static constexpr std::string_view FileExtensionBackup = ".backup";
+
+  // An empty or white-space folder means the application's persistent data folder; a missing
+  // folder is created (a failure is logged). files defaults to the real file system.
+  LocalDistributor(Engine::Application& application, double savePeriod = 1.0,
+                   std::string_view slotFileExtension = ".slot", std::filesystem::path slotsPath = {},
+                   std::shared_ptr<Engine::FileSystem> files = nullptr);
+
+  bool IsPrimary() const override { return true; }
+  double SavePeriod() const override { return savePeriod; }
+  Engine::Routine LoadAsync() override;
+  Engine::Routine SaveAsync() override;
+  Engine::Routine DeleteAsync() override;
+
+  // The three steps, run at once.
+  void Load();
+  void SavePass();
+  void DeleteTargets();
+
+  // Anything but the three intents is std::out_of_range ("FileIntent 7").
+  std::string_view GetFileExtension(FileIntent intent) const;
+  // Folder / (slotName + extension), built once per name and intent.
+  const std::filesystem::path& GetPath(std::string_view slotName, FileIntent intent);
+  const std::filesystem::path& Folder() const { return targetPath; }
+
+  static std::string_view ToString(FileIntent intent);
+
+ private:
+  struct IoFailure {
+    std::string_view Operation;
+    std::filesystem::path Path;
+    std::error_code Error;
+  };
+
+  bool WriteRotated(const std::string& fullName, IoFailure& failure);
+  void LogFailure(const IoFailure& failure) const;
+
+  double savePeriod;
+  std::string fileExtensionTarget;
+  std::filesystem::path targetPath;
+  std::unordered_map<std::string, std::array<std::filesystem::path, 3>> cachedPaths;
+  std::shared_ptr<Engine::FileSystem> files;
+  // Full names whose target holds what this run loaded or wrote. Any other target (damaged,
+  // foreign, unreadable, or not read at all) must not become the backup: the backup may be the
+  // only good copy.
+  std::set<std::string, std::less<>> trustedTargets;
+  // The state the last load filled: one that was filled and handed out keeps its slot objects.
+  const State* loadedState = nullptr;
+  std::string bytes;
+};
+
+}  // namespace Quillfern::Persistence

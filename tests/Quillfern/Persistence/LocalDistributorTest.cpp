@@ -1,0 +1,374 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "FakeFileSystem.h"
+#include "PersistenceTestSupport.h"
+
+namespace {
+
+using namespace PersistenceTest;
+namespace fs = std::filesystem;
+using Quillfern::Persistence::Distributor;
+using Quillfern::Persistence::LocalDistributor;
+using Fault = FakeFileSystem::Fault;
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream input(path, std::ios::binary);
+  std::ostringstream text;
+  text << input.rdbuf();
+  return text.str();
+}
+
+void WriteFile(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+
+std::vector<std::string> FilesIn(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+class LocalFolder : public testing::Test {
+ protected:
+  fs::path Path(const std::string& name) const { return folder.Path() / name; }
+  TempFolder folder;
+};
+
+TEST_F(LocalFolder, TheTargetIsLoadedAndItsBackupLeftAlone) {
+  WriteFile(Path("Progress.slot"), FileOf("Progress", 2));
+  WriteFile(Path("Progress.backup"), FileOf("Progress", 1));
+  Session session(folder.Path());
+  EXPECT_EQ(session.Slot("Progress").StampOf(), 2);
+  EXPECT_TRUE(session.Log.Contains("LocalDistributor: loading " + Path("Progress.slot").string()));
+  EXPECT_FALSE(session.Log.Mentions("loading " + Path("Progress.backup").string()));
+}
+
+TEST_F(LocalFolder, ADamagedTargetIsLoggedAndTheBackupLoaded) {
+  WriteFile(Path("Progress.slot"), "{\"CurrentWave\": ");
+  WriteFile(Path("Progress.backup"), FileOf("Progress", 1));
+  Session session(folder.Path());
+  EXPECT_EQ(session.Slot("Progress").StampOf(), 1);
+  EXPECT_TRUE(session.Log.Mentions("Exception 'parse_error' occurred while deserializing Progress: "));
+  EXPECT_TRUE(session.Log.Contains("LocalDistributor: loading " + Path("Progress.backup").string()));
+}
+
+TEST_F(LocalFolder, ABufferAloneIsNeverRead) {
+  WriteFile(Path("Progress.buffer"), FileOf("Progress", 3));
+  Session session(folder.Path());
+  EXPECT_EQ(session.Slot("Progress").StampOf(), 0);
+  EXPECT_FALSE(session.Log.Mentions("Progress.buffer"));
+}
+
+TEST_F(LocalFolder, AnUnregisteredSlotTypeIsLoggedAndTheOtherFilesStillLoad) {
+  WriteFile(Path("Castle.slot"), FileOf("Progress", 5));
+  WriteFile(Path("Progress.slot"), FileOf("Progress", 5));
+  WriteFile(Path("Tutorial.slot"), FileOf("Tutorial", 4, true));
+  WriteFile(Path("notes.txt"), "not a slot");
+  Session session(folder.Path());
+  EXPECT_EQ(session.Slot("Progress").StampOf(), 5);
+  EXPECT_EQ(session.Slot("Tutorial").StampOf(), 4);
+  EXPECT_EQ(session.Log.Of(Engine::LogType::Exception), std::vector<std::string>{"Slot (Castle)Castle cannot be deserialized"});
+  EXPECT_EQ(session.State().Count(), 6u);
+}
+
+TEST_F(LocalFolder, AFirstSaveLeavesOnlyTheTargetAndASecondKeepsTheFirstAsBackup) {
+  Session session(folder.Path());
+  EXPECT_TRUE(FilesIn(folder.Path()).empty()) << "nothing changed, nothing written";
+  session.Slot("Progress").Stamp(1);
+  session.Pass();
+  EXPECT_EQ(FilesIn(folder.Path()), std::vector<std::string>{"Progress.slot"});
+  const std::string first = ReadFile(Path("Progress.slot"));
+  EXPECT_EQ(first, FileOf("Progress", 1));
+  EXPECT_TRUE(session.Log.Contains("LocalDistributor: 1 slots are saved"));
+
+  session.Slot("Progress").Stamp(2);
+  session.Pass();
+  EXPECT_EQ(FilesIn(folder.Path()), (std::vector<std::string>{"Progress.backup", "Progress.slot"}));
+  EXPECT_EQ(ReadFile(Path("Progress.backup")), first);
+  EXPECT_EQ(ReadFile(Path("Progress.slot")), FileOf("Progress", 2));
+}
+
+TEST_F(LocalFolder, SecureSavesAreReadBack) {
+  SessionOptions options;
+  options.Secure = true;
+  {
+    Session session(folder.Path(), options);
+    session.StampAll(6);
+    session.Pass();
+  }
+  EXPECT_EQ(static_cast<std::uint8_t>(ReadFile(Path("Economy.slot")).front()), 0x5D);
+  Session reader(folder.Path());
+  EXPECT_EQ(reader.Stamps(), std::vector<int>(6, 6));
+}
+
+TEST_F(LocalFolder, TheLocalChannelClearsOnlyItsOwnBit) {
+  Session session(folder.Path());
+  auto& slot = *session.State().Find("Battle");
+  slot.SetDirty();
+  session.Pass();
+  EXPECT_FALSE(slot.IsDirty(0));
+  for (int bit = 1; bit < 8; ++bit) EXPECT_TRUE(slot.IsDirty(bit)) << bit;
+}
+
+TEST_F(LocalFolder, ExtensionsAndPaths) {
+  Engine::Application app(Engine::ApplicationSettings{});
+  LogCapture log(app.GetLogger());
+  LocalDistributor distributor(app, 1.0, "slot", folder.Path());
+  EXPECT_EQ(distributor.GetFileExtension(LocalDistributor::FileIntent::Target), ".slot");
+  EXPECT_EQ(distributor.GetFileExtension(LocalDistributor::FileIntent::Backup), ".backup");
+  EXPECT_EQ(distributor.GetFileExtension(LocalDistributor::FileIntent::Buffer), ".buffer");
+  try {
+    distributor.GetFileExtension(static_cast<LocalDistributor::FileIntent>(7));
+    FAIL() << "no exception";
+  } catch (const std::out_of_range& failure) {
+    EXPECT_STREQ(failure.what(), "FileIntent 7");
+  }
+  EXPECT_EQ(distributor.GetPath("Economy_Home", LocalDistributor::FileIntent::Backup), Path("Economy_Home.backup"));
+  distributor.GetPath("Economy_Home", LocalDistributor::FileIntent::Backup);
+  EXPECT_EQ(log.Of(Engine::LogType::Log),
+            std::vector<std::string>{"LocalDistributor: Path for Economy_Home/Backup is '" +
+                                     Path("Economy_Home.backup").string() + "'"});
+}
+
+TEST(LocalDistributorFolder, DefaultsToThePersistentDataFolderAndCreatesIt) {
+  TempFolder folder;
+  Engine::ApplicationSettings settings;
+  settings.DataDir = folder.Path() / "data" / "saves";
+  Engine::Application app(settings);
+  LocalDistributor distributor(app, 1.0, ".slot", "  ");
+  EXPECT_EQ(distributor.Folder(), settings.DataDir);
+  EXPECT_TRUE(fs::is_directory(settings.DataDir));
+}
+
+TEST(LocalDistributorFolder, AFolderThatCannotBeMadeIsLoggedAndEverySlotStartsNew) {
+  TempFolder folder;
+  WriteFile(folder.Path() / "file", "in the way");
+  Session session(folder.Path() / "file" / "saves");
+  EXPECT_TRUE(session.Log.Mentions("Cannot create folder '"));
+  EXPECT_TRUE(session.Log.Mentions("Cannot list '"));
+  EXPECT_TRUE(session.Storage->IsInitialized());
+  EXPECT_EQ(session.Stamps(), std::vector<int>(6, 0));
+}
+
+TEST_F(LocalFolder, TheLoopSavesAfterLoadingThenOncePerPeriod) {
+  SessionOptions options;
+  options.SavePeriod = 1.0;
+  Session session(folder.Path(), options);
+  EXPECT_TRUE(session.Log.Contains("LocalDistributor: loop is started"));
+  EXPECT_TRUE(session.Log.Contains("LocalDistributor: state is loaded"));
+  EXPECT_TRUE(session.Distributor->IsLooping());
+  session.Slot("Progress").Stamp(1);
+  session.App.Step(0.5f);
+  EXPECT_FALSE(fs::exists(Path("Progress.slot")));
+  session.App.Step(0.5f);
+  EXPECT_EQ(ReadFile(Path("Progress.slot")), FileOf("Progress", 1));
+  // An idle period writes nothing.
+  session.Log.Clear();
+  session.App.Step(1.0f);
+  EXPECT_FALSE(session.Log.Mentions("slots are saved"));
+}
+
+TEST_F(LocalFolder, StartingAgainCancelsTheRunningLoop) {
+  Session session(folder.Path());
+  session.Distributor->Start();
+  session.App.Step(0.1f);
+  EXPECT_TRUE(session.Log.Contains("LocalDistributor: loop is stopped: The operation was canceled."));
+  EXPECT_TRUE(session.Distributor->IsLooping());
+  EXPECT_EQ(session.Log.Of(Engine::LogType::Warning).size(), 1u);
+}
+
+TEST_F(LocalFolder, QuittingMakesALastPass) {
+  Session session(folder.Path());
+  session.Slot("Merge").Stamp(3);
+  session.App.Quitting.Invoke();
+  Session reader(folder.Path());
+  EXPECT_EQ(reader.Slot("Merge").StampOf(), 3);
+}
+
+TEST_F(LocalFolder, DeleteRemovesTheTargetsAndLoadsAgain) {
+  Session session(folder.Path());
+  session.Slot("Progress").Stamp(1);
+  session.Pass();
+  session.Slot("Progress").Stamp(2);
+  session.Pass();
+  WriteFile(Path("Progress.buffer"), "stale");
+  session.Distributor->Delete();
+  session.App.Step(0.1f);
+  EXPECT_EQ(FilesIn(folder.Path()), (std::vector<std::string>{"Progress.backup", "Progress.buffer"}));
+  EXPECT_TRUE(session.Distributor->IsLooping());
+  EXPECT_TRUE(session.Log.Contains("LocalDistributor: loading " + Path("Progress.backup").string()));
+}
+
+TEST_F(LocalFolder, ASlotThatCannotBeSerialisedLeavesItsFilesAndStaysDirty) {
+  Engine::Application app(Engine::ApplicationSettings{});
+  LogCapture log(app.GetLogger());
+  Quillfern::Persistence::Storage storage(app, TestSettings());
+  {
+    auto initializer = storage.InitBegin();
+    initializer.AddSlot<FragileSlot>().AddSlot<ProgressSlot>().AddDistributor(
+        std::make_unique<LocalDistributor>(app, 1000.0, ".slot", folder.Path()));
+  }
+  auto* local = dynamic_cast<LocalDistributor*>(storage.Distributors().front().get());
+  auto* fragile = storage.Get<FragileSlot>();
+  fragile->SetDirty();
+  local->SavePass();
+  const std::string backup = ReadFile(Path("Fragile.slot"));
+  fragile->Version = 1;
+  fragile->SetDirty();
+  local->SavePass();
+  const std::string saved = ReadFile(Path("Fragile.slot"));
+  ASSERT_NE(saved, backup);
+
+  fragile->Value.Broken = true;
+  fragile->SetDirty();
+  storage.Get<ProgressSlot>()->Stamp(2);
+  local->SavePass();
+  EXPECT_TRUE(log.Mentions("occurred while serializing Fragile: the value cannot be written"));
+  EXPECT_EQ(ReadFile(Path("Fragile.slot")), saved);
+  EXPECT_EQ(ReadFile(Path("Fragile.backup")), backup);
+  EXPECT_FALSE(fs::exists(Path("Fragile.buffer")));
+  EXPECT_TRUE(fragile->IsDirty(0));
+  EXPECT_EQ(ReadFile(Path("Progress.slot")), FileOf("Progress", 2)) << "the other slots are saved";
+
+  fragile->Value.Broken = false;
+  fragile->Version = 2;
+  local->SavePass();
+  EXPECT_FALSE(fragile->IsDirty(0));
+  EXPECT_EQ(ReadFile(Path("Fragile.backup")), saved);
+}
+
+TEST_F(LocalFolder, ATargetThatDidNotLoadNeverBecomesTheBackup) {
+  const std::string good = FileOf("Progress", 4);
+  WriteFile(Path("Progress.slot"), "]garbage");
+  WriteFile(Path("Progress.backup"), good);
+  Session session(folder.Path());
+  ASSERT_EQ(session.Slot("Progress").StampOf(), 4);
+  session.Slot("Progress").Stamp(5);
+  session.Pass();
+  EXPECT_EQ(ReadFile(Path("Progress.backup")), good);
+  EXPECT_EQ(ReadFile(Path("Progress.slot")), FileOf("Progress", 5));
+  // From then on the target is this run's own and rotates as usual.
+  session.Slot("Progress").Stamp(6);
+  session.Pass();
+  EXPECT_EQ(ReadFile(Path("Progress.backup")), FileOf("Progress", 5));
+}
+
+TEST_F(LocalFolder, ASlotWhoseTargetFailedPartWayIsNewBeforeItsBackupIsRead) {
+  // The cells are read before the bad number stops the file.
+  WriteFile(Path("Merge.slot"), R"({"Cells": [100, 101, 102], "Sequence": "three"})");
+  WriteFile(Path("Merge.backup"), FileOf("Merge", 4));
+  WriteFile(Path("Economy.slot"), R"({"Resources": {"coin": 5, "gem": "x"}, "Sequence": 1})");
+  Session session(folder.Path());
+  EXPECT_EQ(session.Slot("Merge").StampOf(), 4);
+  EXPECT_EQ(session.Slot("Economy").StampOf(), 0);
+  // The new slot objects are wired like the first ones.
+  auto* merge = session.State().Get<MergeSlot>();
+  merge->UnsetDirty(0);
+  merge->Cells.Add(9);
+  EXPECT_TRUE(merge->IsDirty(0));
+}
+
+// The save pass's answer to each kind of failing step, on the fake file system. Stamps of the
+// files after the failing pass and after the next one; -1 for no file.
+struct FailureCase {
+  std::string Name;
+  Fault Kind;
+  int Step;  // counted from the start of the pass
+  bool Saved;
+  bool OutOfMemory;
+  int Target;
+  int Backup;
+  int BackupAfterRetry;
+};
+
+class SaveFailure : public testing::TestWithParam<FailureCase> {};
+
+int StampOfFile(const FakeFileSystem& files, const fs::path& path) {
+  if (!files.Has(path)) return -1;
+  for (int n = 0; n < 5; ++n) {
+    if (files.Contents(path) == FileOf("Progress", n)) return n;
+  }
+  return -2;
+}
+
+TEST_P(SaveFailure, IsSortedBySystemError) {
+  const auto& param = GetParam();
+  auto files = std::make_shared<FakeFileSystem>();
+  const fs::path folder = "/save";
+  files->Put(folder / "Progress.slot", FileOf("Progress", 2));
+  files->Put(folder / "Progress.backup", FileOf("Progress", 1));
+  SessionOptions options;
+  options.Files = files;
+  Session session(folder, options);
+  session.Slot("Progress").Stamp(3);
+  files->Arm(param.Kind, param.Step);
+  session.Pass();
+  EXPECT_EQ(!session.State().Find("Progress")->IsDirty(0), param.Saved);
+  EXPECT_EQ(!session.Errors.empty(), param.OutOfMemory);
+  EXPECT_EQ(StampOfFile(*files, folder / "Progress.slot"), param.Target);
+  EXPECT_EQ(StampOfFile(*files, folder / "Progress.backup"), param.Backup);
+  files->Disarm();
+  session.Pass();
+  EXPECT_FALSE(session.State().Find("Progress")->IsDirty(0)) << "the next pass saves it";
+  EXPECT_EQ(StampOfFile(*files, folder / "Progress.slot"), 3);
+  EXPECT_EQ(StampOfFile(*files, folder / "Progress.backup"), param.BackupAfterRetry);
+}
+
+// Pass steps: 0 create buffer, 1 write it, 2 fsync it, 3 find the target, 4 target to backup,
+// 5 buffer to target, 6 fsync the folder. A failed buffer write deletes the buffer (one step).
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SaveFailure,
+    testing::Values(FailureCase{"DiskFullWritingTheBuffer", Fault::DiskFullOnce, 1, false, true, 2, 1, 2},
+                    FailureCase{"DiskFullRotating", Fault::DiskFullOnce, 5, false, true, -1, 2, 2},
+                    FailureCase{"DeviceErrorSyncingTheBuffer", Fault::DeviceError, 2, true, false, 3, 1, 1},
+                    FailureCase{"DeviceErrorRotating", Fault::DeviceError, 4, true, false, 3, 1, 1},
+                    FailureCase{"DeviceErrorEverywhere", Fault::DeviceErrorForever, 1, false, false, 2, 1, 2},
+                    FailureCase{"AccessDenied", Fault::Denied, 0, false, false, 2, 1, 2},
+                    FailureCase{"FolderSyncFails", Fault::DeviceError, 6, true, false, 3, 2, 2}),
+    [](const testing::TestParamInfo<FailureCase>& test) { return test.param.Name; });
+
+TEST(SaveFailureLog, ADeviceErrorTwiceLogsBothFailures) {
+  auto files = std::make_shared<FakeFileSystem>();
+  SessionOptions options;
+  options.Files = files;
+  Session session("/save", options);
+  session.Slot("Progress").Stamp(3);
+  files->Arm(Fault::DeviceErrorForever, 0);
+  session.Pass();
+  const auto logged = session.Log.Of(Engine::LogType::Exception);
+  ASSERT_EQ(logged.size(), 2u);
+  EXPECT_EQ(logged[0], "Cannot write '/save/Progress.slot': Input/output error");
+  EXPECT_EQ(logged[1], "Cannot write '/save/Progress.buffer': Input/output error");
+}
+
+TEST(DiskFull, IsReportedLosesNothingAndSavingResumesOnceThereIsRoom) {
+  auto files = std::make_shared<FakeFileSystem>();
+  SessionOptions options;
+  options.Files = files;
+  options.SavePeriod = 1.0;
+  Session session("/save", options);
+  session.StampAll(1);
+  session.App.Step(1.0f);
+  session.StampAll(2);
+  session.App.Step(1.0f);
+  files->Arm(Fault::DiskFullForever, 0);
+  session.StampAll(3);
+  session.App.Step(1.0f);
+  session.App.Step(1.0f);
+  EXPECT_EQ(session.Errors, std::vector<Distributor::Error>(12, Distributor::Error::OutOfMemory));
+  files->Disarm();
+  SessionOptions readOnly;
+  readOnly.Files = files;
+  {
+    Session reader("/save", readOnly);
+    EXPECT_EQ(reader.Stamps(), std::vector<int>(6, 2));
+  }
+  session.App.Step(1.0f);
+  Session reader("/save", readOnly);
+  EXPECT_EQ(reader.Stamps(), std::vector<int>(6, 3));
+}
+
+}  // namespace
