@@ -5,6 +5,7 @@
 #include "Engine/Physics/PhysicsRaycaster.h"
 #include "Engine/Physics/PlaneCollider.h"
 #include "Engine/Physics/SphereCollider.h"
+#include "Engine/Rendering/Visual.h"
 #include "Engine/Scene/ComponentRegistry.h"
 #include "Engine/UI/Button.h"
 #include "Engine/UI/Canvas.h"
@@ -32,6 +33,7 @@ void RegisterBuiltInComponents(ComponentRegistry& registry) {
   registry.Register<SphereCollider>("SphereCollider");
   registry.Register<PlaneCollider>("PlaneCollider");
   registry.Register<PhysicsRaycaster>("PhysicsRaycaster");
+  registry.Register<Rendering::Visual>("Visual");
 
   registry.Register<UI::RectTransform>("RectTransform");
   registry.Register<UI::Canvas>("Canvas");
