@@ -100,7 +100,9 @@ void CanvasRenderer::DrawMesh(const Engine::UI::RenderItem& item, const Projecti
   for (std::size_t i = 0; i < mesh.VertexCount(); ++i) {
     const Engine::UI::Vertex& vertex = mesh.Vertices()[i];
     SDL_Vertex out{};
-    out.position = projected[i];
+    // On whole pixels: SDL's software rasteriser leaves seams between triangles that share an
+    // edge at a fraction of a pixel (a canvas scaled to a small window showed them).
+    out.position = {std::round(projected[i].x), std::round(projected[i].y)};
     out.color = ToSdl(Multiply(vertex.Color, item.Tint));
     // Mesh texture coordinates run up the sprite; textures are stored from the top.
     out.tex_coord = {vertex.Uv.x, 1.0f - vertex.Uv.y};

@@ -69,6 +69,8 @@ bool WorldRenderer::Faces(const glm::vec3& worldPoint, const glm::vec3& worldNor
 SDL_Vertex WorldRenderer::Project(const Corner& corner) const {
   SDL_Vertex vertex{};
   vertex.position = mapping.ToOutput(camera->WorldToScreenPoint(corner.World));
+  // Whole pixels, as for the canvases: no seams between faces from the software rasteriser.
+  vertex.position = {std::round(vertex.position.x), std::round(vertex.position.y)};
   vertex.color = ToSdl(corner.Color);
   return vertex;
 }
@@ -89,11 +91,14 @@ void WorldRenderer::Draw(Engine::Application& app, const Engine::Camera& viewer,
   Engine::SceneManager& scenes = app.Scenes();
   for (std::size_t i = 0; i < scenes.SceneCount(); ++i) scenes.GetSceneAt(i).FindObjectsOfType(visuals);
   scenes.DontDestroyOnLoadScene().FindObjectsOfType(visuals);
-  const float dpiScale = app.GetScreen().Dpi() / Engine::Screen::ReferenceDpi;
+  // Labels grow and shrink with the screen as a canvas that keeps the portrait layout in view.
+  const Engine::Screen& screen = app.GetScreen();
+  const float labelScale = std::min(static_cast<float>(screen.Width()) / Engine::Screen::DefaultWidth,
+                                    static_cast<float>(screen.Height()) / Engine::Screen::DefaultHeight);
   for (const Visual* visual : visuals) {
     if (!visual->IsActiveAndEnabled()) continue;
     if ((viewer.CullingMask() & (1u << static_cast<unsigned>(visual->GetGameObject().GetLayer()))) == 0) continue;
-    AddVisual(*visual, dpiScale);
+    AddVisual(*visual, labelScale);
   }
 
   order.clear();
@@ -115,7 +120,7 @@ void WorldRenderer::Draw(Engine::Application& app, const Engine::Camera& viewer,
   DrawLabels();
 }
 
-void WorldRenderer::AddVisual(const Visual& visual, float dpiScale) {
+void WorldRenderer::AddVisual(const Visual& visual, float labelScale) {
   const glm::mat4 model = visual.ShapeToWorldMatrix();
   const glm::vec3 centre = Point(model, glm::vec3(0.0f));
   Shape shape;
@@ -148,7 +153,7 @@ void WorldRenderer::AddVisual(const Visual& visual, float dpiScale) {
   label.Depth = depth;
   label.At = mapping.ToOutput(camera->WorldToScreenPoint(anchor));
   label.Text = &visual.Label();
-  label.PixelSize = std::max(6, static_cast<int>(std::lround(visual.LabelSize() * dpiScale * mapping.Scale().y)));
+  label.PixelSize = std::max(6, static_cast<int>(std::lround(visual.LabelSize() * labelScale * mapping.Scale().y)));
   label.Color = visual.LabelColor();
   labels.push_back(label);
 }
@@ -226,13 +231,13 @@ void WorldRenderer::AddSphere(const glm::mat4& model, const Color& color) {
   const auto first = static_cast<int>(vertices.size());
   // The brightest spot leans towards the light; the rim is in shadow.
   SDL_Vertex hub{};
-  hub.position = {middle.x - 0.32f * pixels, middle.y - 0.36f * pixels};
+  hub.position = {std::round(middle.x - 0.32f * pixels), std::round(middle.y - 0.36f * pixels)};
   hub.color = ToSdl(Lit(color, 1.22f));
   vertices.push_back(hub);
   for (int i = 0; i < SphereSegments; ++i) {
     const float angle = TwoPi * static_cast<float>(i) / SphereSegments;
     SDL_Vertex rim{};
-    rim.position = {middle.x + pixels * std::cos(angle), middle.y + pixels * std::sin(angle)};
+    rim.position = {std::round(middle.x + pixels * std::cos(angle)), std::round(middle.y + pixels * std::sin(angle))};
     // Lit a little on the light's side of the rim too.
     const float towardsLight = 0.5f - 0.5f * (std::cos(angle) * 0.66f + std::sin(angle) * 0.75f);
     rim.color = ToSdl(Lit(color, 0.5f + 0.25f * towardsLight));

@@ -63,7 +63,7 @@ class WorldRenderer {
     Engine::Color Color;
   };
 
-  void AddVisual(const Engine::Rendering::Visual& visual, float dpiScale);
+  void AddVisual(const Engine::Rendering::Visual& visual, float labelScale);
   void AddBox(const glm::mat4& model, const Engine::Color& color);
   void AddCylinder(const glm::mat4& model, const Engine::Color& color);
   void AddSphere(const glm::mat4& model, const Engine::Color& color);

@@ -47,7 +47,8 @@ class Visual : public Component {
   void SetLabel(std::string value) { label = std::move(value); }
   const Color& LabelColor() const { return labelColor; }
   void SetLabelColor(const Color& value) { labelColor = value; }
-  // In screen pixels at the reference density.
+  // In pixels of the portrait phone screen (540 x 960); other screens scale it as a canvas
+  // that keeps that layout in view.
   float LabelSize() const { return labelSize; }
   void SetLabelSize(float value) { labelSize = value; }
 
