@@ -59,7 +59,10 @@ void Measure(benchmark::State& state, Frame&& frame) {
 void ShowcaseDraw(benchmark::State& state) {
   Showcase showcase;
   Measure(state, [&] { showcase.display->Draw(); });
-  state.counters["triangles"] = static_cast<double>(showcase.display->GetRenderer().LastFrame().Triangles);
+  const Frontend::FrameStats& frame = showcase.display->GetRenderer().LastFrame();
+  state.counters["triangles"] = static_cast<double>(frame.Triangles);
+  state.counters["world_shapes"] = static_cast<double>(frame.WorldShapes);
+  state.counters["canvas_items"] = static_cast<double>(frame.CanvasItems);
 }
 BENCHMARK(ShowcaseDraw)->Unit(benchmark::kMicrosecond);
 
