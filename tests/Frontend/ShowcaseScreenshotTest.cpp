@@ -153,6 +153,24 @@ TEST_F(ShowcaseScreenshot, TheFillBarShowsSixTenthsFilled) {
   EXPECT_TRUE(Near(at(0.95f), back, 3)) << Describe(at(0.95f));
 }
 
+// Six tenths of a turn clockwise from the bottom: through the left and the top, leaving the
+// lower right quarter to the dimmed coin beneath.
+TEST_F(ShowcaseScreenshot, TheRadialFillRevealsTheCoinFromTheBottomClockwise) {
+  const PixelRect coin = Rect("Canvas/Panel/Coin Timer");
+  const PixelImage::Pixel panel = ToPixel(PanelColor());
+  const auto distance = [&panel](PixelImage::Pixel p) {
+    return std::abs(p.R - panel.R) + std::abs(p.G - panel.G) + std::abs(p.B - panel.B);
+  };
+  const auto at = [&](float fx, float fy) {
+    return image.At(coin.Left + static_cast<int>(fx * coin.Width()), coin.Top + static_cast<int>(fy * coin.Height()));
+  };
+  const PixelImage::Pixel left = at(0.3f, 0.5f);
+  const PixelImage::Pixel top = at(0.55f, 0.3f);
+  const PixelImage::Pixel lowerRight = at(0.7f, 0.7f);
+  EXPECT_GT(distance(left), distance(lowerRight) + 60) << Describe(left) << " vs " << Describe(lowerRight);
+  EXPECT_GT(distance(top), distance(lowerRight) + 60) << Describe(top) << " vs " << Describe(lowerRight);
+}
+
 TEST_F(ShowcaseScreenshot, EveryIconIsPaintedInItsPlace) {
   const PixelImage::Pixel panel = ToPixel(PanelColor());
   for (const std::string icon : {"coin", "wood", "potion", "book", "gem", "sword", "heart", "ArrowRight", "Banner"}) {

@@ -10,7 +10,8 @@
 // - Sphere: a ball of diameter size.x (drawn as a shaded disc).
 // - Marker: a flat rectangle on the local XZ plane, size.x by size.z (ground, tiles,
 //   selection rings); markers draw beneath the solid shapes.
-// Headless runs never draw; the component is plain data for the front end.
+// The engine never draws it: it is plain data the front end reads (in the window, or offscreen
+// for a screenshot).
 
 #include <array>
 #include <string>
