@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Core/CoreComponents.h"
 #include "Engine/Application.h"
 #include "Engine/Object/GameObject.h"
 #include "Engine/Scene/ComponentRegistry.h"
@@ -91,6 +92,8 @@ struct World {
     settings.DataDir = content / "data";
     // Kept for the whole run: libFuzzer never returns to tear it down.
     app = new Engine::Application(settings);
+    // The shared toolkit's types too, as the game registers them ("RoundedRect").
+    Core::RegisterCoreComponents(app->Components());
     app->Components().Register<Everything>("Everything");
     app->Components().Register<Plain>("Plain");
   }

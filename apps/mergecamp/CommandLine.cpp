@@ -41,6 +41,23 @@ bool IsValidSceneName(const std::string& name) {
   return true;
 }
 
+bool ParseWindowSize(const std::string& text, int& width, int& height) {
+  const std::size_t cross = text.find_first_of("xX");
+  if (cross == std::string::npos) return false;
+  const auto side = [](const std::string& digits, int& out) {
+    // Digits only, and few enough that the number cannot overflow.
+    if (digits.empty() || digits.size() > 5 || digits.find_first_not_of("0123456789") != std::string::npos) return false;
+    out = std::stoi(digits);
+    return out >= MinWindowSide && out <= MaxWindowSide;
+  };
+  int w = 0;
+  int h = 0;
+  if (!side(text.substr(0, cross), w) || !side(text.substr(cross + 1), h)) return false;
+  width = w;
+  height = h;
+  return true;
+}
+
 Environment Environment::FromProcess(const char* argv0) {
   Environment environment;
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg != '\0') environment.XdgDataHome = xdg;
@@ -76,6 +93,11 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments, const En
   auto* frames = cli.add_option("--frames", frameLimit, "Stop after N frames");
   auto* seconds = cli.add_option("--seconds", secondsLimit, "Stop after S seconds of game time");
   cli.add_flag("--autoplay", options.Autoplay, "Let the bot play");
+  std::string windowSize;
+  std::string screenshot;
+  auto* window = cli.add_option("--window", windowSize, "Window size in points, WIDTHxHEIGHT (default 540x960)");
+  auto* shot = cli.add_option("--screenshot", screenshot,
+                              "Write the last frame as PNG to FILE after the run (needs --frames or --seconds)");
   cli.add_option("--seed", seed, "Seed of the random generator");
   cli.add_option("--log-level", logLevel, "Least severe level printed: Log, Warning, Assert, Error, Exception");
   cli.set_version_flag("--version", std::string("mergecamp ") + Engine::Application::Version());
@@ -105,6 +127,20 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments, const En
   if (seconds->count() > 0) {
     if (!std::isfinite(secondsLimit) || secondsLimit <= 0) return Fail("--seconds: expected a positive number of seconds");
     options.Seconds = secondsLimit;
+  }
+  if (window->count() > 0) {
+    if (!ParseWindowSize(windowSize, options.WindowWidth, options.WindowHeight)) {
+      return Fail("--window: '" + windowSize + "' is not WIDTHxHEIGHT with each side " + std::to_string(MinWindowSide) +
+                  " to " + std::to_string(MaxWindowSide) + " (for example 540x960)");
+    }
+    options.WindowSizeGiven = true;
+  }
+  if (shot->count() > 0) {
+    if (screenshot.empty()) return Fail("--screenshot: expected a file name");
+    if (!options.Frames && !options.Seconds) {
+      return Fail("--screenshot: needs --frames N or --seconds S to know which frame to keep");
+    }
+    options.Screenshot = screenshot;
   }
   if (!logLevel.empty()) {
     const auto level = Engine::ParseLogType(logLevel);

@@ -20,6 +20,12 @@ struct Options {
   std::optional<std::int64_t> Frames;
   std::optional<double> Seconds;
   bool Autoplay = false;
+  // The window's size in points (--window); also the screen of a headless screenshot.
+  int WindowWidth = 540;
+  int WindowHeight = 960;
+  bool WindowSizeGiven = false;
+  // Where to write the last frame as PNG; empty: no screenshot.
+  std::filesystem::path Screenshot;
   std::uint64_t Seed = 0;
   bool SeedGiven = false;
   Engine::LogType LogLevel = Engine::LogType::Warning;
@@ -49,5 +55,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments, const En
 
 // A scene name from outside text must stay a plain name: it becomes a file name.
 bool IsValidSceneName(const std::string& name);
+
+// "WIDTHxHEIGHT" with each side from MinWindowSide to MaxWindowSide; false for anything else.
+inline constexpr int MinWindowSide = 16;
+inline constexpr int MaxWindowSide = 16384;
+bool ParseWindowSize(const std::string& text, int& width, int& height);
 
 }  // namespace Mergecamp

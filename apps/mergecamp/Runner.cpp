@@ -4,14 +4,19 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <memory>
 #include <random>
 #include <system_error>
+#include <thread>
 
 #include <fmt/format.h>
 
+#include "Core/CoreComponents.h"
 #include "Engine/Application.h"
 #include "Engine/Scene/PlayerLoop.h"
 #include "Engine/Scene/SceneManager.h"
+#include "Frontend/Display.h"
+#include "Frontend/MixerAudio.h"
 
 namespace Mergecamp {
 
@@ -25,6 +30,8 @@ extern "C" void OnStopSignal(int) { stopRequested.store(true); }
 
 // Headless frames are all this long, so a run from a seed is reproducible.
 constexpr float HeadlessFrameTime = 1.0f / 60.0f;
+// The window's pace while the game sets no target frame rate of its own.
+constexpr int DefaultFrameRate = 60;
 
 RunOutcome Failure(int code, std::string message) {
   RunOutcome outcome;
@@ -53,9 +60,9 @@ RunOutcome RunGame(const Options& options) {
   settings.DataDir = options.DataDir;
   settings.ContentDir = options.ContentDir;
   settings.Seed = options.SeedGiven ? options.Seed : std::random_device{}();
-  // Only the headless front end exists so far; a window front end takes over when present.
-  settings.Headless = true;
+  settings.Headless = options.Headless;
   Engine::Application app(settings);
+  Core::RegisterCoreComponents(app.Components());
 
   auto& logger = app.GetLogger();
   // The log file keeps everything; stderr shows what --log-level asks for.
@@ -65,8 +72,35 @@ RunOutcome RunGame(const Options& options) {
   logger.AddFileSink(logFile);
   logger.Log(fmt::format("Mergecamp {} starting: data {}, content {}, seed {}", Engine::Application::Version(),
                          options.DataDir.string(), options.ContentDir.string(), settings.Seed));
-  if (!options.Headless) logger.Log("No window front end in this build: running headless.");
   if (options.Autoplay) logger.Log("Autoplay requested: the bot has nothing to play yet.");
+
+  // The front end comes before the scene, so the first layout already measures real text.
+  std::unique_ptr<Frontend::Display> display;
+  std::unique_ptr<Frontend::MixerAudio> audio;
+  if (!options.Headless) {
+    Frontend::WindowSettings window;
+    window.Width = options.WindowWidth;
+    window.Height = options.WindowHeight;
+    window.SizeGiven = options.WindowSizeGiven;
+    std::string why;
+    display = Frontend::Display::OpenWindow(app, window, why);
+    if (display) {
+      logger.Log(fmt::format("Window open: {}x{} pixels, {} renderer", app.GetScreen().Width(),
+                             app.GetScreen().Height(), display->GetWindow()->RendererName()));
+      audio = std::make_unique<Frontend::MixerAudio>(logger);
+    } else {
+      logger.LogWarning(fmt::format("No display ({}): running headless.", why));
+    }
+  }
+  const bool windowed = display != nullptr;
+  if (!windowed) {
+    if (options.WindowSizeGiven) app.GetScreen().SetSize(options.WindowWidth, options.WindowHeight);
+    if (!options.Screenshot.empty()) {
+      std::string why;
+      display = Frontend::Display::OpenOffscreen(app, why);
+      if (!display) return Failure(1, "cannot draw the screenshot: " + why);
+    }
+  }
 
   const std::string scene = options.Scene.empty() ? FirstScene : options.Scene;
   const auto loaded = app.Scenes().LoadSceneNow(scene);
@@ -84,10 +118,43 @@ RunOutcome RunGame(const Options& options) {
     if (options.Seconds && time.TimeSinceStart() + 1e-6 >= *options.Seconds) return true;
     return false;
   };
-  while (!limitReached() && !app.IsQuitRequested() && !stopRequested.load()) {
-    loop.Step(HeadlessFrameTime);
+  if (windowed) {
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    bool first = true;
+    while (!limitReached() && !app.IsQuitRequested() && !stopRequested.load()) {
+      const auto frameStart = Clock::now();
+      display->PollEvents();
+      if (app.IsQuitRequested()) break;
+      const int rate = app.TargetFrameRate() > 0 ? app.TargetFrameRate() : DefaultFrameRate;
+      const std::chrono::duration<double> period(1.0 / rate);
+      // Real time; the clock caps a long stall (a dragged window) at Time::MaximumDeltaTime.
+      const float delta =
+          first ? static_cast<float>(period.count()) : std::chrono::duration<float>(frameStart - last).count();
+      first = false;
+      last = frameStart;
+      loop.Step(delta);
+      display->Draw();
+      display->Present();
+      std::this_thread::sleep_until(frameStart + std::chrono::duration_cast<Clock::duration>(period));
+    }
+  } else {
+    while (!limitReached() && !app.IsQuitRequested() && !stopRequested.load()) {
+      loop.Step(HeadlessFrameTime);
+    }
   }
   if (stopRequested.load()) logger.Log("Stopped by signal.");
+
+  if (!options.Screenshot.empty() && display) {
+    // Drawn again rather than read back: a window's presented frame cannot be read.
+    display->Draw();
+    std::string why;
+    if (!display->SaveScreenshot(options.Screenshot, why)) {
+      app.Quitting.Invoke();
+      return Failure(1, fmt::format("cannot write the screenshot {}: {}", options.Screenshot.string(), why));
+    }
+    logger.Log("Screenshot written to " + options.Screenshot.string());
+  }
 
   app.Quitting.Invoke();
   RunOutcome outcome;

@@ -12,6 +12,7 @@
 #include "Engine/Physics/PhysicsRaycaster.h"
 #include "Engine/Physics/PlaneCollider.h"
 #include "Engine/Physics/SphereCollider.h"
+#include "Engine/Rendering/Visual.h"
 #include "Engine/Scene/ComponentRegistry.h"
 #include "Engine/UI/Button.h"
 #include "Engine/UI/Canvas.h"
@@ -39,6 +40,7 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
   registry.Register<SphereCollider>("SphereCollider");
   registry.Register<PlaneCollider>("PlaneCollider");
   registry.Register<PhysicsRaycaster>("PhysicsRaycaster");
+  registry.Register<Rendering::Visual>("Visual");
 
   registry.Register<UI::RectTransform>("RectTransform");
   registry.Register<UI::Canvas>("Canvas");

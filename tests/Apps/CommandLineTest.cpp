@@ -84,6 +84,17 @@ TEST_F(CommandLine, BadValuesGiveOneLineAndExitCodeTwo) {
       {{"--content", "/nonexistent-folder"}, "--content"},
       {{"--no-such-option"}, "no-such-option"},
       {{"--frames"}, "--frames"},
+      {{"--window", "540"}, "--window"},
+      {{"--window", "540x"}, "--window"},
+      {{"--window", "x960"}, "--window"},
+      {{"--window", "0x960"}, "--window"},
+      {{"--window", "15x960"}, "--window"},
+      {{"--window", "540x16385"}, "--window"},
+      {{"--window", "540x960x2"}, "--window"},
+      {{"--window", "wide x tall"}, "--window"},
+      {{"--window", "99999999999x960"}, "--window"},
+      {{"--screenshot", "shot.png"}, "--frames N or --seconds S"},
+      {{"--screenshot", "", "--frames", "2"}, "--screenshot"},
   };
   for (const auto& c : cases) {
     const auto result = Parse(c.Arguments);
@@ -94,6 +105,27 @@ TEST_F(CommandLine, BadValuesGiveOneLineAndExitCodeTwo) {
     EXPECT_EQ(result.Error.find('\n'), std::string::npos) << result.Error;
     EXPECT_EQ(result.Error.rfind("mergecamp: error: ", 0), 0u) << result.Error;
   }
+}
+
+TEST_F(CommandLine, WindowSizesAndScreenshotsAreParsed) {
+  auto result = Parse({"--window", "720x1280", "--screenshot", "shot.png", "--seconds", "1.5"});
+  ASSERT_EQ(result.Action, ParseResult::Outcome::Run) << result.Error;
+  EXPECT_TRUE(result.Parsed.WindowSizeGiven);
+  EXPECT_EQ(result.Parsed.WindowWidth, 720);
+  EXPECT_EQ(result.Parsed.WindowHeight, 1280);
+  EXPECT_EQ(result.Parsed.Screenshot, "shot.png");
+
+  result = Parse({"--window", "16X16384", "--screenshot", "shot.png", "--frames", "1"});
+  ASSERT_EQ(result.Action, ParseResult::Outcome::Run) << result.Error;
+  EXPECT_EQ(result.Parsed.WindowWidth, 16);
+  EXPECT_EQ(result.Parsed.WindowHeight, 16384);
+
+  // Without --window: the portrait default, no screenshot.
+  result = Parse({});
+  EXPECT_FALSE(result.Parsed.WindowSizeGiven);
+  EXPECT_EQ(result.Parsed.WindowWidth, 540);
+  EXPECT_EQ(result.Parsed.WindowHeight, 960);
+  EXPECT_TRUE(result.Parsed.Screenshot.empty());
 }
 
 TEST_F(CommandLine, MissingContentAndHomeAreReported) {
@@ -118,6 +150,9 @@ TEST_F(CommandLine, HelpAndVersionExitCleanly) {
   result = Parse({"--help"});
   EXPECT_EQ(result.ExitCode, 0);
   EXPECT_NE(result.Output.find("--data-dir"), std::string::npos);
+  // play.sh opens a window when the help mentions it.
+  EXPECT_NE(result.Output.find("--window"), std::string::npos);
+  EXPECT_NE(result.Output.find("--screenshot"), std::string::npos);
 }
 
 }  // namespace

@@ -28,11 +28,12 @@ std::string ReadFile(const fs::path& path) {
   return text.str();
 }
 
-// Runs the game executable through the shell with stdout and stderr captured apart.
-Run RunGame(const std::string& arguments, const fs::path& scratch) {
+// Runs the game executable through the shell with stdout and stderr captured apart;
+// environment is put before the command ("SDL_VIDEODRIVER=dummy").
+Run RunGame(const std::string& arguments, const fs::path& scratch, const std::string& environment = "") {
   const fs::path out = scratch / "stdout.txt";
   const fs::path err = scratch / "stderr.txt";
-  const std::string command = std::string("'") + MERGECAMP_EXE + "' " + arguments + " >'" + out.string() + "' 2>'" +
+  const std::string command = environment + " '" + MERGECAMP_EXE + "' " + arguments + " >'" + out.string() + "' 2>'" +
                               err.string() + "' </dev/null";
   const int status = std::system(command.c_str());
   Run run;
@@ -40,6 +41,20 @@ Run RunGame(const std::string& arguments, const fs::path& scratch) {
   run.Stdout = ReadFile(out);
   run.Stderr = ReadFile(err);
   return run;
+}
+
+// Width and height from a PNG file's header; zero when it is not a PNG.
+std::pair<unsigned, unsigned> PngSize(const fs::path& file) {
+  const std::string bytes = ReadFile(file);
+  if (bytes.size() < 24 || bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0 || bytes.compare(12, 4, "IHDR") != 0) {
+    return {0, 0};
+  }
+  const auto word = [&bytes](std::size_t at) {
+    unsigned value = 0;
+    for (std::size_t i = 0; i < 4; ++i) value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
+    return value;
+  };
+  return {word(16), word(20)};
 }
 
 class Executable : public testing::Test {
@@ -54,6 +69,11 @@ class Executable : public testing::Test {
              (scratch / "content").string() + "' ";
   }
   void TearDown() override { fs::remove_all(scratch); }
+
+  // The data folder of this test and the shipped content, without --headless.
+  std::string Shipped() const {
+    return "--data-dir '" + (scratch / "data").string() + "' --content '" + MERGECAMP_SOURCE_DIR + "/data' ";
+  }
 
   fs::path scratch;
   std::string common;
@@ -112,6 +132,49 @@ TEST_F(Executable, TheShippedFirstSceneRuns) {
   const auto run = RunGame("--headless --frames 3 --data-dir '" + (scratch / "data").string() + "'", scratch);
   EXPECT_EQ(run.ExitCode, 0) << run.Stderr;
   EXPECT_NE(run.Stdout.find("stopped after 3 frames"), std::string::npos) << run.Stdout;
+}
+
+TEST_F(Executable, HeadlessScreenshotsNeedNoDisplay) {
+  const fs::path shot = scratch / "shot.png";
+  auto run = RunGame("--headless " + Shipped() + "--scene Showcase --frames 3 --screenshot '" + shot.string() + "'",
+                     scratch, "env -u DISPLAY -u WAYLAND_DISPLAY");
+  ASSERT_EQ(run.ExitCode, 0) << run.Stderr;
+  EXPECT_EQ(PngSize(shot), (std::pair<unsigned, unsigned>{540, 960}));
+
+  // --window sets the size of the screen the screenshot shows.
+  fs::remove(shot);
+  run = RunGame("--headless " + Shipped() + "--window 300x200 --seconds 0.1 --screenshot '" + shot.string() + "'",
+                scratch, "env -u DISPLAY -u WAYLAND_DISPLAY");
+  ASSERT_EQ(run.ExitCode, 0) << run.Stderr;
+  EXPECT_EQ(PngSize(shot), (std::pair<unsigned, unsigned>{300, 200}));
+}
+
+TEST_F(Executable, TheWindowRunsOnSdlsDummyDriverAndTakesItsScreenshot) {
+  const fs::path shot = scratch / "window.png";
+  const auto run = RunGame(Shipped() + "--scene Showcase --frames 5 --log-level Log --window 270x480 --screenshot '" +
+                               shot.string() + "'",
+                           scratch, "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy");
+  ASSERT_EQ(run.ExitCode, 0) << run.Stderr;
+  EXPECT_NE(run.Stderr.find("Window open: 270x480 pixels"), std::string::npos) << run.Stderr;
+  EXPECT_NE(run.Stdout.find("stopped after 5 frames"), std::string::npos) << run.Stdout;
+  EXPECT_EQ(PngSize(shot), (std::pair<unsigned, unsigned>{270, 480}));
+}
+
+TEST_F(Executable, WithoutADisplayTheGameSaysSoOnceAndRunsHeadless) {
+  const auto run = RunGame(Shipped() + "--scene Showcase --frames 3", scratch, "SDL_VIDEODRIVER=no-such-driver");
+  ASSERT_EQ(run.ExitCode, 0) << run.Stderr;
+  EXPECT_EQ(std::count(run.Stderr.begin(), run.Stderr.end(), '\n'), 1) << run.Stderr;
+  EXPECT_NE(run.Stderr.find("running headless"), std::string::npos) << run.Stderr;
+  EXPECT_NE(run.Stdout.find("stopped after 3 frames"), std::string::npos) << run.Stdout;
+}
+
+TEST_F(Executable, AScreenshotThatCannotBeWrittenFailsWithOneLine) {
+  const auto run = RunGame("--headless " + Shipped() + "--scene Showcase --frames 1 --screenshot '" +
+                               (scratch / "missing" / "shot.png").string() + "'",
+                           scratch);
+  EXPECT_EQ(run.ExitCode, 1);
+  EXPECT_EQ(std::count(run.Stderr.begin(), run.Stderr.end(), '\n'), 1) << run.Stderr;
+  EXPECT_NE(run.Stderr.find("cannot write the screenshot"), std::string::npos) << run.Stderr;
 }
 
 }  // namespace

@@ -49,6 +49,9 @@ struct WaitState {
   double Until = 0;  // Seconds / SecondsRealtime: the clock reading to reach
   bool (*Check)(void*) = nullptr;  // Condition: evaluates the awaiter's predicate
   void* Subject = nullptr;
+  // Condition: frees Subject when the routine is destroyed while it waits (a resumed wait
+  // frees it itself).
+  void (*ReleaseSubject)(void*) = nullptr;
   bool ResumeWhen = true;  // Condition: resume when Check returns this
 };
 

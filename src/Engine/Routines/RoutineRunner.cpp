@@ -217,6 +217,12 @@ void RoutineRunner::Release(std::size_t index) {
   entry.StopRequested = false;
   freeEntries.push_back(static_cast<std::uint32_t>(index));
   --runningCount;
+  // A routine stopped while waiting on a condition still owns the condition's predicate.
+  detail::WaitState& wait = root.promise().Wait;
+  if (wait.Kind == detail::WaitKind::Condition && wait.ReleaseSubject != nullptr) {
+    wait.ReleaseSubject(std::exchange(wait.Subject, nullptr));
+    wait.ReleaseSubject = nullptr;
+  }
   // Last: destroying the frame runs its locals' destructors, which may call back in here.
   root.destroy();
 }

@@ -17,11 +17,13 @@ void BeginWait(Routine::Handle waiting, WaitKind kind, double seconds) {
   }
 }
 
-void BeginConditionWait(Routine::Handle waiting, bool (*check)(void*), void* subject, bool resumeWhen) {
+void BeginConditionWait(Routine::Handle waiting, bool (*check)(void*), void* subject, void (*release)(void*),
+                        bool resumeWhen) {
   BeginWait(waiting, WaitKind::Condition);
   WaitState& wait = waiting.promise().Root->Wait;
   wait.Check = check;
   wait.Subject = subject;
+  wait.ReleaseSubject = release;
   wait.ResumeWhen = resumeWhen;
 }
 

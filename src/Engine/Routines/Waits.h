@@ -33,7 +33,8 @@ namespace Engine {
 
 namespace detail {
 void BeginWait(Routine::Handle waiting, WaitKind kind, double seconds = 0);
-void BeginConditionWait(Routine::Handle waiting, bool (*check)(void*), void* subject, bool resumeWhen);
+void BeginConditionWait(Routine::Handle waiting, bool (*check)(void*), void* subject, void (*release)(void*),
+                        bool resumeWhen);
 }  // namespace detail
 
 struct NextFrame {
@@ -77,19 +78,35 @@ struct WaitForEndOfFrame {
 
 namespace detail {
 
-// The predicate lives in the awaiter, which the coroutine frame keeps while it waits.
+// The predicate lives on the heap, not in the awaiter, so an awaiter destroyed twice has
+// nothing to destroy twice. g++ 12 does that to temporaries of a co_await expression when the
+// routine is stopped while suspended there, lambdas included: a predicate lambda whose
+// captures own something (a shared_ptr) must be named before it is awaited:
+//   auto wait = WaitUntil([token] { return token->Ready(); });
+//   co_await wait; While the routine waits the runner owns the predicate (and frees it
+// if the routine is stopped); a wait that ends frees it in await_resume.
 template <class Predicate, bool ResumeWhen>
 class ConditionWait {
  public:
   static constexpr bool IsRoutineWait = true;
-  explicit ConditionWait(Predicate value) : predicate(std::move(value)) {}
-  bool await_ready() { return static_cast<bool>(predicate()) == ResumeWhen; }
-  void await_suspend(Routine::Handle waiting) { BeginConditionWait(waiting, &Evaluate, this, ResumeWhen); }
-  void await_resume() const noexcept {}
+  explicit ConditionWait(Predicate value) : predicate(new Predicate(std::move(value))) {}
+  bool await_ready() {
+    if (static_cast<bool>((*predicate)()) != ResumeWhen) return false;
+    Free(std::exchange(predicate, nullptr));
+    return true;
+  }
+  void await_suspend(Routine::Handle waiting) {
+    BeginConditionWait(waiting, &Evaluate, predicate, &Free, ResumeWhen);
+  }
+  void await_resume() noexcept {
+    // Null when await_ready already freed it.
+    Free(std::exchange(predicate, nullptr));
+  }
 
  private:
-  static bool Evaluate(void* self) { return static_cast<bool>(static_cast<ConditionWait*>(self)->predicate()); }
-  Predicate predicate;
+  static bool Evaluate(void* subject) { return static_cast<bool>((*static_cast<Predicate*>(subject))()); }
+  static void Free(void* subject) { delete static_cast<Predicate*>(subject); }
+  Predicate* predicate;
 };
 
 }  // namespace detail

@@ -31,12 +31,18 @@ class CanvasSystem {
 
   const ITextMeasurer& TextMeasurer() const { return measurer != nullptr ? *measurer : estimate; }
   // Not owned; it must outlive its use. Null goes back to the estimate.
-  void SetTextMeasurer(const ITextMeasurer* value) { measurer = value; }
+  void SetTextMeasurer(const ITextMeasurer* value) {
+    measurer = value;
+    ++measurerVersion;
+  }
+  // Changes with every SetTextMeasurer, so labels know their kept measurements are stale.
+  unsigned MeasurerVersion() const { return measurerVersion; }
 
  private:
   std::vector<Canvas*> canvases;
   EstimatedTextMeasurer estimate;
   const ITextMeasurer* measurer = nullptr;
+  unsigned measurerVersion = 0;
 };
 
 }  // namespace Engine::UI

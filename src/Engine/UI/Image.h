@@ -4,6 +4,8 @@
 // grows horizontally or vertically from an edge, or a pie that grows around the centre, by
 // fillAmount 0..1. The fill is geometry: the mesh covers exactly the shown part, with
 // texture coordinates of the whole sprite.
+//
+// Files name the image type "imageType": "type" is the key that names a component's type.
 
 #include <array>
 #include <string>

@@ -20,11 +20,13 @@ TextRunView Text::RunAt(std::size_t) const {
 glm::vec2 Text::Measure(float wrapWidth) const {
   if (!(wrapWidth > 0.0f)) wrapWidth = 0;
   Measured& slot = measured[wrapWidth > 0.0f ? 1 : 0];
+  const CanvasSystem& canvases = GetApplication().Canvases();
   if (slot.Valid && slot.WrapWidth == wrapWidth && slot.FontSize == fontSize && slot.Style == fontStyle &&
-      slot.LineSpacing == lineSpacing && slot.Text == text) {
+      slot.LineSpacing == lineSpacing && slot.Measurer == canvases.MeasurerVersion() && slot.Text == text) {
     return slot.Size;
   }
-  slot.Size = GetApplication().Canvases().TextMeasurer().Measure(*this, wrapWidth);
+  slot.Size = canvases.TextMeasurer().Measure(*this, wrapWidth);
+  slot.Measurer = canvases.MeasurerVersion();
   slot.Text = text;
   slot.FontSize = fontSize;
   slot.Style = fontStyle;

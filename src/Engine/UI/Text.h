@@ -85,6 +85,7 @@ class Text : public Graphic, public ILayoutElement {
     FontStyle Style = FontStyle::Normal;
     float LineSpacing = 0;
     float WrapWidth = -1;
+    unsigned Measurer = 0;
     glm::vec2 Size{0.0f};
     bool Valid = false;
   };

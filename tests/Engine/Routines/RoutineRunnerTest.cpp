@@ -561,3 +561,27 @@ TEST(Routines, TimerExceptionIsLoggedAndTheTimerKeepsRepeating) {
 }
 
 }  // namespace
+
+namespace {
+
+// A routine stopped while it waits on a condition must destroy the condition (and what it
+// holds) exactly once: the shared count shows a double destruction as a count below one.
+// The wait is named first: g++ 12 destroys a lambda written inside a co_await expression a
+// second time when the routine is stopped there (see Waits.h).
+Routine WaitOnShared(std::shared_ptr<int> token) {
+  auto wait = Engine::WaitUntil([token] { return *token > 0; });
+  co_await wait;
+}
+
+TEST(Routines, StoppingAConditionWaitReleasesItsPredicateOnce) {
+  Loop loop;
+  auto token = std::make_shared<int>(0);
+  const auto handle = loop.runner.Start(nullptr, WaitOnShared(token));
+  loop.Steps(2);
+  EXPECT_EQ(token.use_count(), 3);  // ours, the routine's parameter, the predicate's copy
+  EXPECT_TRUE(loop.runner.Stop(handle));
+  loop.Steps(1);
+  EXPECT_EQ(token.use_count(), 1);
+}
+
+}  // namespace
