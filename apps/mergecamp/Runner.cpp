@@ -16,7 +16,9 @@
 #include "Engine/Scene/PlayerLoop.h"
 #include "Engine/Scene/SceneManager.h"
 #include "Frontend/Display.h"
+#include "Engine/Audio/SilentAudioBackend.h"
 #include "Frontend/MixerAudio.h"
+#include "Frontend/MixerAudioBackend.h"
 
 namespace Mergecamp {
 
@@ -88,10 +90,17 @@ RunOutcome RunGame(const Options& options) {
       logger.Log(fmt::format("Window open: {}x{} pixels, {} renderer", app.GetScreen().Width(),
                              app.GetScreen().Height(), display->GetWindow()->RendererName()));
       audio = std::make_unique<Frontend::MixerAudio>(logger);
+      app.SetAudioBackend(std::make_unique<Frontend::MixerAudioBackend>(*audio, options.ContentDir));
     } else {
       logger.LogWarning(fmt::format("No display ({}): running headless.", why));
     }
   }
+  // The device goes before the application: hand it a silent backend again first, so objects
+  // torn down with the application stop their voices on nothing.
+  struct SilenceBeforeDeviceCloses {
+    Engine::Application& app;
+    ~SilenceBeforeDeviceCloses() { app.SetAudioBackend(std::make_unique<Engine::SilentAudioBackend>()); }
+  } silence{app};
   const bool windowed = display != nullptr;
   if (!windowed) {
     if (options.WindowSizeGiven) app.GetScreen().SetSize(options.WindowWidth, options.WindowHeight);
