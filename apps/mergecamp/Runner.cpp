@@ -12,6 +12,7 @@
 #include "Engine/Application.h"
 #include "Engine/Scene/PlayerLoop.h"
 #include "Engine/Scene/SceneManager.h"
+#include "Game/Common/UI/ComponentRegistration.h"
 
 namespace Mergecamp {
 
@@ -56,6 +57,7 @@ RunOutcome RunGame(const Options& options) {
   // Only the headless front end exists so far; a window front end takes over when present.
   settings.Headless = true;
   Engine::Application app(settings);
+  Game::Common::UI::RegisterComponents(app.Components());
 
   auto& logger = app.GetLogger();
   // The log file keeps everything; stderr shows what --log-level asks for.
