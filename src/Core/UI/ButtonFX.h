@@ -69,6 +69,12 @@ class ButtonFX : public Engine::Component {
   float PressRotationInitial() const { return pressRotationInitial; }
   Engine::ParticleSystem* Particle() const { return particle.Get(); }
   void SetParticle(Engine::ParticleSystem* system) { particle = system; }
+  // Both apply when the component is created.
+  const Engine::Color& EffectColor() const { return effectColor; }
+  void SetEffectColor(const Engine::Color& value) { effectColor = value; }
+  void SetAppliedParticleList(std::vector<Engine::Ref<Engine::ParticleSystem>> systems) {
+    appliedParticleList = std::move(systems);
+  }
   const std::vector<Engine::Ref<Engine::UI::Graphic>>& Highlights() const { return highlights; }
   void SetHighlights(std::vector<Engine::Ref<Engine::UI::Graphic>> graphics) { highlights = std::move(graphics); }
   std::uint8_t HighlightBlinkAlpha() const { return highlightBlinkAlpha; }

@@ -58,9 +58,9 @@ class ButtonView : public Engine::Component {
   const Engine::Color& DisableColor() const { return disableColor; }
   void SetDisableColor(const Engine::Color& value) { disableColor = value; }
   Engine::UI::Text* HeaderLabel() const { return headerLabel.Get(); }
-  void SetHeaderLabel(Engine::UI::Text* label) { headerLabel = label; }
+  void AssignHeaderLabel(Engine::UI::Text* label) { headerLabel = label; }
   Engine::UI::Text* PriceLabel() const { return priceLabel.Get(); }
-  void SetPriceLabel(Engine::UI::Text* label) { priceLabel = label; }
+  void AssignPriceLabel(Engine::UI::Text* label) { priceLabel = label; }
 
   static constexpr auto Fields() {
     return std::tuple{Engine::Field("enableColor", &ButtonView::enableColor),

@@ -14,13 +14,17 @@ void TooltipView::Show(const std::string& text, bool isForce) {
   }
   if (Engine::UI::RectTransform* layout = layoutRect.Get()) Engine::UI::LayoutRebuilder::ForceRebuildLayoutImmediate(*layout);
   Engine::Transform& transform = GetTransform();
+  Engine::TweenManager& tweens = GetApplication().Tweens();
   if (isForce) {
+    // A pop or a hide left from an earlier show would undo the forced one.
+    tweens.Kill(&transform);
+    hideRoutine.Kill();
+    hideRoutine = {};
     transform.SetLocalScale(glm::vec3(1.0f));
     return;
   }
   if (hideRoutine.IsActive()) return;
   transform.SetLocalScale(glm::vec3(0.0f));
-  Engine::TweenManager& tweens = GetApplication().Tweens();
   tweens.Kill(&transform);
   Engine::TweenScale(transform, 1.0f, popDuration).SetEase(Engine::Ease::OutBack);
   hideRoutine = tweens.DelayedCall(time, [this] { Hide(false); }).SetUpdate(true).SetLink(GetId());
@@ -28,11 +32,11 @@ void TooltipView::Show(const std::string& text, bool isForce) {
 
 void TooltipView::Hide(bool isForce) {
   Engine::Transform& transform = GetTransform();
+  GetApplication().Tweens().Kill(&transform);
   if (isForce) {
     transform.SetLocalScale(glm::vec3(0.0f));
   } else {
     transform.SetLocalScale(glm::vec3(1.0f));
-    GetApplication().Tweens().Kill(&transform);
     Engine::TweenScale(transform, 0.0f, popDuration).SetEase(Engine::Ease::InBack);
   }
   hideRoutine.Kill();

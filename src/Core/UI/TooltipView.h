@@ -3,7 +3,8 @@
 // again after `time` seconds of real time, so game speed and pauses do not stretch it; Hide
 // pops it out (1 -> 0 over 0.25 s, in-back). A Show while a hide is pending only changes the
 // text: the running show continues and the hide keeps its time. A forced Show sets the scale
-// to 1 and stays up until Hide.
+// to 1 and stays up until Hide, whatever an earlier Show had started; a forced Hide also
+// stops a pop that is running.
 //
 // ShowAnimated / HideAnimated switch the object on and off with a bobbing first child (its
 // local height 0 -> 20 over 0.5 s, out-cubic, back and forth): tutorial hints point with it.
