@@ -60,11 +60,13 @@ TEST_F(WorldAnchorTest, TheLabelFollowsItsWorldPointAfterAllMovement) {
 
 TEST_F(WorldAnchorTest, TheCanvasOffsetIsInTheParentsUnits) {
   auto& panel = MakeElement(hud.GetGameObject(), "Panel", {100, 100});
-  panel.GetTransform().SetLocalScale(glm::vec3(0.5f));
+  panel.GetTransform().SetLocalScale(glm::vec3(0.25f));
+  panel.GetTransform().SetLocalEulerAngles({0, 0, 90});
   label->GetTransform().SetParent(&panel.GetTransform());
   Step();
   const glm::vec3 screen = camera.WorldToScreenPoint(unit.TransformPoint({0, 1, 0}));
-  EXPECT_TRUE(Near(LabelPosition(), {screen.x, screen.y + 10})) << "10 units of a half-size parent at scale 2";
+  // 10 units up in a quarter-size parent turned a quarter left, at scale factor 2.
+  EXPECT_TRUE(Near(LabelPosition(), {screen.x - 5, screen.y}));
 }
 
 TEST_F(WorldAnchorTest, SettingTheAnchorSwitchesTheComponentOnAndOff) {
