@@ -11,7 +11,6 @@
 
 #include <fmt/format.h>
 
-#include "Core/CoreComponents.h"
 #include "Engine/Application.h"
 #include "Engine/Scene/PlayerLoop.h"
 #include "Engine/Scene/SceneManager.h"
@@ -19,6 +18,7 @@
 #include "Engine/Audio/SilentAudioBackend.h"
 #include "Frontend/MixerAudio.h"
 #include "Frontend/MixerAudioBackend.h"
+#include "Game/Common/UI/ComponentRegistration.h"
 
 namespace Mergecamp {
 
@@ -64,7 +64,7 @@ RunOutcome RunGame(const Options& options) {
   settings.Seed = options.SeedGiven ? options.Seed : std::random_device{}();
   settings.Headless = options.Headless;
   Engine::Application app(settings);
-  Core::RegisterCoreComponents(app.Components());
+  Game::Common::UI::RegisterComponents(app.Components());
 
   auto& logger = app.GetLogger();
   // The log file keeps everything; stderr shows what --log-level asks for.

@@ -1,12 +1,9 @@
 #include "Core/CoreComponents.h"
 
-#include "Core/UI/RoundedRectGraphic.h"
-#include "Engine/Scene/ComponentRegistry.h"
+#include "Core/UI/ComponentRegistration.h"
 
 namespace Core {
 
-void RegisterCoreComponents(Engine::ComponentRegistry& registry) {
-  registry.Register<UI::RoundedRectGraphic>("RoundedRect");
-}
+void RegisterCoreComponents(Engine::ComponentRegistry& registry) { UI::RegisterComponents(registry); }
 
 }  // namespace Core

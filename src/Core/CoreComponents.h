@@ -1,6 +1,6 @@
 #pragma once
-// Registers the shared toolkit's component types under the names scene and template files
-// use ("RoundedRect" ...), on top of the engine's own.
+// Registers every Core component type under the name scene and template files use
+// ("ButtonFX", "RoundedRect" ...), on top of the engine's own.
 
 namespace Engine {
 class ComponentRegistry;

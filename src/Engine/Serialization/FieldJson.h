@@ -4,8 +4,8 @@
 //
 // Leaf types: bool, integers, float, double, std::string, enums (an integer, or a name when
 // the enum has EnumEntries), glm vectors, glm::quat ([x, y, z, w], or Euler degrees [x, y, z]
-// when read), Color ([r, g, b, a] or "#RRGGBB[AA]"), std::vector of any supported type,
-// nested Fields() types (JSON objects) and Ref<T> (see below).
+// when read), Color ([r, g, b, a] or "#RRGGBB[AA]"), Ease (its name, "OutSine" or "out-sine"),
+// std::vector of any supported type, nested Fields() types (JSON objects) and Ref<T> (see below).
 //
 // Reading fills an existing value: keys that are absent keep what the value had, a bad or
 // unknown key is reported with its JSON location and skipped, nothing throws.
@@ -54,6 +54,7 @@
 #include "Engine/Object/Ref.h"
 #include "Engine/Reflection/Fields.h"
 #include "Engine/Reflection/TypeName.h"
+#include "Engine/Tween/Ease.h"
 
 namespace Engine {
 
@@ -472,6 +473,24 @@ struct JsonCodec<Color> {
     }
     value = Color(channels[0], channels[1], channels[2], channels[3]);
   }
+};
+
+// Eases are authored by name; ParseEase takes every spelling of one.
+template <>
+struct JsonCodec<Ease> {
+  static void Read(const Json& json, Ease& value, JsonReadContext& context) {
+    if (json.is_string()) {
+      const auto name = json.get<std::string>();
+      if (const auto ease = ParseEase(name)) {
+        value = *ease;
+      } else {
+        context.Report("unknown ease \"" + name + "\"");
+      }
+      return;
+    }
+    context.Report("expected the name of an ease");
+  }
+  static Json Write(Ease value, JsonWriteContext&) { return std::string(EaseName(value)); }
 };
 
 template <class T, class Allocator>
