@@ -117,6 +117,22 @@ TEST_F(WindowInput, PressedButtonsShowTheirPressedColourUntilReleased) {
   EXPECT_NE(button->CurrentSelectionState(), Engine::UI::SelectionState::Pressed);
 }
 
+TEST_F(WindowInput, PressingAButtonInTheWindowPlaysTheToolkitsPressAnimation) {
+  Engine::Transform& place = showcase.Find("Canvas/Panel/Normal Button").GetTransform();
+  const SDL_Point at = Centre("Canvas/Panel/Normal Button");
+  PushMouse(SDL_MOUSEMOTION, at);
+  PushMouse(SDL_MOUSEBUTTONDOWN, at);
+  Frame();
+  showcase.Steps(4);  // past the 0.076 s pop to 1.414
+  EXPECT_GT(place.LocalScale().x, 1.3f);
+  showcase.Steps(8);  // settled on the pressed size
+  EXPECT_FLOAT_EQ(place.LocalScale().x, 0.8740321f);
+  PushMouse(SDL_MOUSEBUTTONUP, at);
+  Frame();
+  showcase.Steps(12);  // the 0.2 s release
+  EXPECT_EQ(place.LocalScale(), glm::vec3(1));
+}
+
 TEST_F(WindowInput, ReleasingElsewhereOrOnADisabledButtonRunsNothing) {
   int clicks = 0;
   auto* normal = showcase.Find("Canvas/Panel/Normal Button").GetComponent<Engine::UI::Button>();
