@@ -156,13 +156,27 @@ TEST_F(WindowInput, ReleasingElsewhereOrOnADisabledButtonRunsNothing) {
   EXPECT_EQ(clicks, 0);
 }
 
-TEST_F(WindowInput, AClickOnTheToggleFlipsIt) {
+TEST_F(WindowInput, AClickOnTheSwitchFlipsItAndSlidesTheKnob) {
   auto* toggle = showcase.Find("Canvas/Panel/Music Toggle").GetComponent<Engine::UI::Toggle>();
+  const GameObject& track = showcase.Find("Canvas/Panel/Music Toggle/Box");
+  const GameObject& knob = showcase.Find("Canvas/Panel/Music Toggle/Box/Check");
+  const int height = showcase.App().GetScreen().Height();
+  const auto knobCentre = [&] { return RectOnImage(knob, height).CenterX(); };
+  const PixelRect trackRect = RectOnImage(track, height);
   ASSERT_TRUE(toggle->IsOn());
+  EXPECT_GT(knobCentre(), trackRect.CenterX());  // on: the knob sits right
+
   Click(Centre("Canvas/Panel/Music Toggle/Box"));
   EXPECT_FALSE(toggle->IsOn());
+  showcase.Steps(12);  // past the 0.15 s slide
+  EXPECT_LT(knobCentre(), trackRect.CenterX());
+  const Frontend::PixelImage::Pixel off = showcase.Draw().At(trackRect.Left + 3, trackRect.CenterY());
+  EXPECT_GT(off.R, 150) << Describe(off);  // the track's grey end of its colour range
+
   Click(Centre("Canvas/Panel/Music Toggle/Box"));
   EXPECT_TRUE(toggle->IsOn());
+  showcase.Steps(12);
+  EXPECT_GT(knobCentre(), trackRect.CenterX());
 }
 
 TEST_F(WindowInput, KeysReachTheEngineAsKeyCodes) {
