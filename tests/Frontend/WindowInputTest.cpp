@@ -5,6 +5,8 @@
 #include "Engine/Input/EventSystem.h"
 #include "Engine/UI/Button.h"
 #include "Engine/UI/Image.h"
+#include "Engine/Camera/Camera.h"
+#include "Engine/UI/Text.h"
 #include "Engine/UI/Toggle.h"
 #include "FrontendFixture.h"
 
@@ -177,6 +179,25 @@ TEST_F(WindowInput, AClickOnTheSwitchFlipsItAndSlidesTheKnob) {
   EXPECT_TRUE(toggle->IsOn());
   showcase.Steps(12);
   EXPECT_GT(knobCentre(), trackRect.CenterX());
+}
+
+TEST_F(WindowInput, AClickOnTheSawmillPopsItsTooltip) {
+  Engine::Camera* camera = showcase.App().Cameras().Main();
+  ASSERT_NE(camera, nullptr);
+  const GameObject& sawmill = showcase.Find("World/Sawmill");
+  const glm::vec3 screen = camera->WorldToScreenPoint(sawmill.GetTransform().Position() + glm::vec3(0.0f, -0.2f, -1.0f));
+  const SDL_Point at{static_cast<int>(screen.x), showcase.App().GetScreen().Height() - 1 - static_cast<int>(screen.y)};
+  Engine::Transform& tooltip = showcase.Find("Canvas/Panel/Tooltip").GetTransform();
+  const auto* label = showcase.Find("Canvas/Panel/Tooltip/Body/Label").GetComponent<Engine::UI::Text>();
+
+  Click(at);
+  EXPECT_FALSE(showcase.App().GetEventSystem().IsPointerOverUI());  // the world took it
+  EXPECT_EQ(label->GetText(), "Sawmill: 2 workers, 40 wood a minute");
+  EXPECT_LT(tooltip.LocalScale().x, 0.5f);  // popping in from nothing
+  showcase.Steps(16);                        // past the 0.25 s pop
+  EXPECT_FLOAT_EQ(tooltip.LocalScale().x, 1.0f);
+  showcase.Steps(60 * 3 + 20);  // its 3 s, then the 0.25 s pop out
+  EXPECT_FLOAT_EQ(tooltip.LocalScale().x, 0.0f);
 }
 
 TEST_F(WindowInput, KeysReachTheEngineAsKeyCodes) {

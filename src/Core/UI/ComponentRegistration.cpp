@@ -7,6 +7,7 @@
 #include "Core/UI/ScaleTween.h"
 #include "Core/UI/Switch.h"
 #include "Core/UI/TogglePlus.h"
+#include "Core/UI/TooltipOnClick.h"
 #include "Core/UI/TooltipView.h"
 #include "Core/UI/WorldAnchor.h"
 #include "Core/UI/WorldAnchorScaleEffect.h"
@@ -24,6 +25,7 @@ void RegisterComponents(Engine::ComponentRegistry& registry) {
   registry.Register<WorldAnchor>("WorldAnchor");
   registry.Register<WorldAnchorScaleEffect>("WorldAnchorScaleEffect");
   registry.Register<TooltipView>("TooltipView");
+  registry.Register<TooltipOnClick>("TooltipOnClick");
   registry.Register<RoundedRectGraphic>("RoundedRect");
 }
 
