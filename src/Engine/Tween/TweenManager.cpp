@@ -650,55 +650,39 @@ bool TweenManager::InsertChild(std::uint32_t sequenceIndex, double at, std::uint
   return true;
 }
 
-int TweenManager::Kill(TweenTarget target, bool complete) {
+template <class Action>
+int TweenManager::ForEachRootOf(TweenTarget target, Action action) {
   if (target.IsNull()) return 0;
   int count = 0;
+  // By index over the count at the start: completing a tween may run callbacks that add more.
   const std::size_t end = roots.size();
   for (std::size_t i = 0; i < end; ++i) {
     const std::uint32_t index = roots[i];
-    Node& node = At(index);
+    const Node& node = At(index);
     if (!node.InUse || node.Killed || node.Parent != None || !(node.Target == target)) continue;
     ++count;
-    if (complete) CompleteNode(index);
-    KillNode(index, true);
+    action(index);
   }
   return count;
+}
+
+int TweenManager::Kill(TweenTarget target, bool complete) {
+  return ForEachRootOf(target, [this, complete](std::uint32_t index) {
+    if (complete) CompleteNode(index);
+    KillNode(index, true);
+  });
 }
 
 int TweenManager::Complete(TweenTarget target) {
-  if (target.IsNull()) return 0;
-  int count = 0;
-  const std::size_t end = roots.size();
-  for (std::size_t i = 0; i < end; ++i) {
-    const std::uint32_t index = roots[i];
-    Node& node = At(index);
-    if (!node.InUse || node.Killed || node.Parent != None || !(node.Target == target)) continue;
-    ++count;
-    CompleteNode(index);
-  }
-  return count;
+  return ForEachRootOf(target, [this](std::uint32_t index) { CompleteNode(index); });
 }
 
 int TweenManager::Pause(TweenTarget target) {
-  int count = 0;
-  for (const std::uint32_t index : roots) {
-    Node& node = At(index);
-    if (!node.InUse || node.Killed || node.Parent != None || target.IsNull() || !(node.Target == target)) continue;
-    node.Playing = false;
-    ++count;
-  }
-  return count;
+  return ForEachRootOf(target, [this](std::uint32_t index) { At(index).Playing = false; });
 }
 
 int TweenManager::Play(TweenTarget target) {
-  int count = 0;
-  for (const std::uint32_t index : roots) {
-    Node& node = At(index);
-    if (!node.InUse || node.Killed || node.Parent != None || target.IsNull() || !(node.Target == target)) continue;
-    node.Playing = true;
-    ++count;
-  }
-  return count;
+  return ForEachRootOf(target, [this](std::uint32_t index) { At(index).Playing = true; });
 }
 
 bool TweenManager::IsTweening(TweenTarget target) const {

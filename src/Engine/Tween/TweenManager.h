@@ -120,6 +120,9 @@ class TweenManager {
   void SetSeed(std::uint32_t seed) { randomState = seed; }
 
  private:
+  // Runs action(index) on every live top-level tween of target; returns how many.
+  template <class Action>
+  int ForEachRootOf(TweenTarget target, Action action);
   friend class Tween;
   friend class Sequence;
   using Node = TweenInternal::Node;
