@@ -237,35 +237,19 @@ void AppendScientific(std::string& out, const DecimalNumber& number, int signifi
 // A standard format applied to digits produced for it (see StandardDigits).
 void AppendStandard(std::string& out, DecimalNumber& number, char letter, int precision, int generalDigits) {
   switch (ToUpperAscii(letter)) {
-    case 'F': {
-      const int decimals = precision < 0 ? DefaultDecimals : precision;
-      RoundNumber(number, number.Scale + decimals);
-      if (number.Negative) out += '-';
-      AppendFixed(out, number, decimals, false);
-      return;
-    }
-    case 'N': {
-      const int decimals = precision < 0 ? DefaultDecimals : precision;
-      RoundNumber(number, number.Scale + decimals);
-      if (number.Negative) out += '-';
-      AppendFixed(out, number, decimals, true);
-      return;
-    }
-    case 'C': {
-      const int decimals = precision < 0 ? DefaultDecimals : precision;
-      RoundNumber(number, number.Scale + decimals);
-      if (number.Negative) out += '-';
-      out += CurrencySymbol;
-      AppendFixed(out, number, decimals, true);
-      return;
-    }
+    case 'F':
+    case 'N':
+    case 'C':
     case 'P': {
+      // Fixed point: the digits, a sign, the currency before or the percent after; groups but for F.
+      const char upper = ToUpperAscii(letter);
       const int decimals = precision < 0 ? DefaultDecimals : precision;
-      if (!number.Digits.empty()) number.Scale += 2;
+      if (upper == 'P' && !number.Digits.empty()) number.Scale += 2;
       RoundNumber(number, number.Scale + decimals);
       if (number.Negative) out += '-';
-      AppendFixed(out, number, decimals, true);
-      out += '%';
+      if (upper == 'C') out += CurrencySymbol;
+      AppendFixed(out, number, decimals, upper != 'F');
+      if (upper == 'P') out += '%';
       return;
     }
     case 'E': {
