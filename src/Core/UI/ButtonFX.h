@@ -21,6 +21,7 @@
 #include <tuple>
 #include <vector>
 
+#include "Quillfern/Helpers/Utils/Const.h"
 #include "Engine/Math/Color.h"
 #include "Engine/Object/Component.h"
 #include "Engine/Object/Ref.h"
@@ -45,9 +46,9 @@ class ButtonFX : public Engine::Component {
   static constexpr float pressPostScaleDuration = 0.1236068f;
   static constexpr float noDuration = 0.32360682f;
   static constexpr float noVibrato = 15;
-  static constexpr float highlightFadeDuration = 0.381966f;
+  static constexpr float highlightFadeDuration = Quillfern::Helpers::Utils::Const::GoldenInvSq;
   // Tilts and restore durations below this are taken as none.
-  static constexpr float rotationThreshold = 1.0f / 4096.0f;
+  static constexpr float rotationThreshold = Quillfern::Helpers::Utils::Const::Tiny;
 
   void ShowHighlight(bool show);
   void AnimatePress();
