@@ -6,14 +6,15 @@
 #include <atomic>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <new>
 #include <string>
 #include <tuple>
 
 #include "Engine/Reflection/Fields.h"
 #include "Quillfern/Helpers/Reactive/ReactiveDictionary.h"
-#include "Quillfern/Helpers/Reactive/ReactiveUtility.h"
 #include "Quillfern/Helpers/Reactive/ReactiveValue.h"
+#include "Quillfern/Persistence/SlotBase.h"
 
 namespace {
 std::atomic<long> allocations{0};
@@ -63,6 +64,22 @@ void StdFunctionCall(benchmark::State& state) {
 }
 BENCHMARK(StdFunctionCall);
 
+// A dictionary change reaches the slot through two listeners by design (the value's watcher,
+// then the dictionary's own listener): this is the hand-written floor of such a chain.
+void ChainedStdFunctionCalls(benchmark::State& state) {
+  int sink = 0;
+  std::function<void()> markDirty = [&sink] { ++sink; };
+  std::function<void(int)> watcher = [&markDirty](int) { markDirty(); };
+  int next = 0;
+  const long before = allocations.load();
+  for (auto _ : state) {
+    watcher(++next);
+    benchmark::DoNotOptimize(sink);
+  }
+  ReportAllocations(state, before);
+}
+BENCHMARK(ChainedStdFunctionCalls);
+
 // The engine event alone, with the same listener: what any notification costs at least.
 void EventInvoke(benchmark::State& state) {
   int sink = 0;
@@ -92,25 +109,28 @@ void ReactiveValueAssign(benchmark::State& state) {
 }
 BENCHMARK(ReactiveValueAssign);
 
-// A resource amount inside the economy slot's dictionary, the slot marking itself dirty through
+// A resource amount inside an economy slot's dictionary, the slot marking itself dirty through
 // its field-table wiring, as during play.
-struct EconomyLike {
+class EconomyLikeSlot final : public Quillfern::Persistence::SlotBase<EconomyLikeSlot> {
+ public:
   ReactiveDictionary<std::string, ReactiveValue<double>> Resources;
-  int dirty = 0;
-  void SetDirty() { ++dirty; }
-  static constexpr auto Fields() { return std::tuple{Engine::Field("Resources", &EconomyLike::Resources)}; }
+  static constexpr auto Fields() { return std::tuple{Engine::Field("Resources", &EconomyLikeSlot::Resources)}; }
 };
 
+std::unique_ptr<EconomyLikeSlot> MakeEconomy() {
+  auto economy = Quillfern::Persistence::MakeSlot<EconomyLikeSlot>();
+  for (const char* id : {"wood", "gem", "potion", "book"}) economy->Resources.Get(id, true);
+  return economy;
+}
+
 void DictionaryValueChangeWithDirtyListener(benchmark::State& state) {
-  EconomyLike economy;
-  for (const char* id : {"wood", "gem", "potion", "book"}) economy.Resources.Get(id, true);
-  const auto coin = economy.Resources.Get("coin", true);
-  ReactiveUtility::ListenAllReactiveFields(economy, &economy, &EconomyLike::SetDirty, true);
+  const auto economy = MakeEconomy();
+  const auto coin = economy->Resources.Get("coin", true);
   double next = 0;
   const long before = allocations.load();
   for (auto _ : state) {
     *coin = ++next;
-    benchmark::DoNotOptimize(economy.dirty);
+    benchmark::DoNotOptimize(economy->DirtyBits());
   }
   ReportAllocations(state, before);
 }
@@ -118,12 +138,10 @@ BENCHMARK(DictionaryValueChangeWithDirtyListener);
 
 // The same with a view also following the entry (OnItemChanged looks the entry up).
 void DictionaryValueChangeWithItemListener(benchmark::State& state) {
-  EconomyLike economy;
-  for (const char* id : {"wood", "gem", "potion", "book"}) economy.Resources.Get(id, true);
-  const auto coin = economy.Resources.Get("coin", true);
-  ReactiveUtility::ListenAllReactiveFields(economy, &economy, &EconomyLike::SetDirty, true);
+  const auto economy = MakeEconomy();
+  const auto coin = economy->Resources.Get("coin", true);
   double shown = 0;
-  economy.Resources.OnItemChanged().Add(
+  economy->Resources.OnItemChanged().Add(
       std::function<void(const std::string&, const std::shared_ptr<ReactiveValue<double>>&)>(
           [&shown](const std::string&, const std::shared_ptr<ReactiveValue<double>>& value) {
             shown = value->Value();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -120,6 +121,85 @@ TEST(Event, RemoveAllByOwner) {
   EXPECT_EQ(event.RemoveAll(&owner), 2);
   event.Invoke(0);
   EXPECT_EQ(calls, 1);
+}
+
+// The first listener lives in the event itself; removing it must hand its place to the next
+// one without changing the order of the rest.
+TEST(Event, OrderHoldsWhenTheFirstListenerGoes) {
+  std::vector<std::string> log;
+  Recorder a{&log, "a"}, b{&log, "b"}, c{&log, "c"}, d{&log, "d"};
+  Event<int> event;
+  event.Add(&a, &Recorder::OnValue);
+  event.Add(&b, &Recorder::OnValue);
+  event.Add(&c, &Recorder::OnValue);
+  event.Remove(&a, &Recorder::OnValue);
+  event.Add(&d, &Recorder::OnValue);
+  event.Invoke(1);
+  event.Remove(&b, &Recorder::OnValue);
+  event.Remove(&c, &Recorder::OnValue);
+  event.Remove(&d, &Recorder::OnValue);
+  EXPECT_TRUE(event.Empty());
+  event.Add(&a, &Recorder::OnValue);  // an emptied event takes listeners again
+  event.Invoke(2);
+  EXPECT_EQ(log, (std::vector<std::string>{"b:1", "c:1", "d:1", "a:2"}));
+}
+
+struct Counter {
+  int calls = 0;
+  Engine::Event<>* event = nullptr;
+  void Hit() { ++calls; }
+  void HitAndLeave() {
+    event->RemoveBaseListener(this, &Counter::HitAndLeave);
+    ++calls;  // still running after its own removal
+  }
+};
+
+// Parameterless member listeners: the compile-time form and the run-time form share a key, so
+// either removes the other, and a lone one may remove itself while it runs.
+TEST(Event, MemberThunksShareKeysAndMayLeaveWhileRunning) {
+  Event<int> event;
+  Engine::EventBase& untyped = event;
+  Counter counter;
+  untyped.AddBaseListener<&Counter::Hit>(&counter);
+  event.Invoke(1);
+  EXPECT_TRUE(untyped.RemoveBaseListener(&counter, &Counter::Hit));
+  event.Invoke(2);
+  EXPECT_EQ(counter.calls, 1);
+
+  Event<> alone;
+  Counter leaving;
+  leaving.event = &alone;
+  alone.AddBaseListener<&Counter::HitAndLeave>(&leaving);
+  alone.Invoke();
+  alone.Invoke();
+  EXPECT_EQ(leaving.calls, 1);
+  EXPECT_TRUE(alone.Empty());
+}
+
+// A listener that owns what it acts on keeps it while it runs, even when it is removed (and
+// the owner dropped) from inside its own call; the sanitizer build catches a use after free.
+TEST(Event, OwningListenerOutlivesItsRemovalDuringTheRaise) {
+  struct Target {
+    Engine::Event<>* event = nullptr;
+    std::vector<std::string>* log = nullptr;
+    std::string name = "kept";
+    void Run() {
+      event->RemoveBaseListener(Engine::ListenerKey::Of(this, &Target::Run));
+      log->push_back(name);
+    }
+  };
+  std::vector<std::string> log;
+  Event<> event;
+  auto target = std::make_shared<Target>();
+  target->event = &event;
+  target->log = &log;
+  const Engine::ListenerKey key = Engine::ListenerKey::Of(target.get(), &Target::Run);
+  event.AddThunk(key, &Engine::EventBase::CallFixed<Target, &Target::Run>, target);
+  target.reset();  // the event holds the only reference now
+  event.Invoke();
+  event.Invoke();
+  EXPECT_EQ(log, (std::vector<std::string>{"kept"}));
+  EXPECT_TRUE(event.Empty());
 }
 
 }  // namespace

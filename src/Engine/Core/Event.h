@@ -5,6 +5,8 @@
 // - A listener added while the event is being raised runs from the next raise on.
 // - Removing a listener (even the running one) during a raise is safe: the entry is marked
 //   dead and swept once the outermost raise ends, so raising never allocates.
+// - The first listener is stored in the event, the others in heap nodes: a raise with one
+//   listener touches no other memory, and adding during a raise never moves a running one.
 // - Removal is by identity: (owner, member function) or a plain function pointer pair up
 //   with their Add; a std::function listener is removed through the id Add returned.
 // - A parameterless listener may be attached to any event (see EventBase).
@@ -44,25 +46,48 @@ using ListenerId = std::uint64_t;
 class EventBase {
  public:
   virtual ~EventBase() = default;
-  virtual void AddBaseListener(ListenerKey key, std::function<void()> action) = 0;
-  // A parameterless member function, called through the key it is identified by: no
-  // std::function in between (these listeners mark slots dirty on every change).
-  using MemberThunk = void (*)(const ListenerKey& key);
-  virtual void AddBaseListener(ListenerKey key, MemberThunk thunk) = 0;
+
+  // A parameterless listener is a plain function called with its key and a context: no
+  // std::function in between for member functions (these listeners mark slots dirty and pass
+  // container changes upward on every change).
+  // A thunk reads what it needs from its key before it calls anything: the event may let a
+  // lone thunk remove itself while it runs.
+  using MemberThunk = void (*)(const ListenerKey& key, void* context);
+  // The context is keep.get(); the event holds keep until the listener is swept, so a
+  // listener may own what it acts on.
+  virtual void AddThunk(ListenerKey key, MemberThunk thunk, std::shared_ptr<void> keep) = 0;
+  virtual bool RemoveBaseListener(const ListenerKey& key) = 0;
+  virtual bool Remove(ListenerId id) = 0;
 
   // Calls owner->*method for a key made by ListenerKey::Of(owner, method).
   template <class C>
-  static void CallMember(const ListenerKey& key) {
+  static void CallMember(const ListenerKey& key, void* /*context*/) {
     void (C::*method)();
     std::memcpy(&method, key.Function.data(), sizeof(method));
     (static_cast<C*>(const_cast<void*>(key.Owner))->*method)();
   }
-  virtual bool RemoveBaseListener(const ListenerKey& key) = 0;
-  virtual bool Remove(ListenerId id) = 0;
+  // The same with the method known when compiling: one call, and the method can be inlined.
+  template <class C, auto Method>
+  static void CallFixed(const ListenerKey& key, void* /*context*/) {
+    (static_cast<C*>(const_cast<void*>(key.Owner))->*Method)();
+  }
+  static void CallFunction(const ListenerKey& /*key*/, void* context) {
+    (*static_cast<std::function<void()>*>(context))();
+  }
 
+  void AddBaseListener(ListenerKey key, MemberThunk thunk) { AddThunk(key, thunk, nullptr); }
+  void AddBaseListener(ListenerKey key, std::function<void()> action) {
+    AddThunk(key, &EventBase::CallFunction, std::make_shared<std::function<void()>>(std::move(action)));
+  }
   template <class C>
   void AddBaseListener(C* owner, void (C::*method)()) {
     AddBaseListener(ListenerKey::Of(owner, method), &EventBase::CallMember<C>);
+  }
+  // For a method fixed at compile time, e.g. AddBaseListener<&Slot::SetDirty>(slot); keyed
+  // like the run-time form, so either removes the other.
+  template <auto Method, class C>
+  void AddBaseListener(C* owner) {
+    AddBaseListener(ListenerKey::Of(owner, static_cast<void (C::*)()>(Method)), &EventBase::CallFixed<C, Method>);
   }
   template <class C>
   bool RemoveBaseListener(C* owner, void (C::*method)()) {
@@ -95,7 +120,7 @@ class Event final : public EventBase {
 
   template <class C>
   void Add(C* owner, void (C::*method)(Args...)) {
-    Push(ListenerKey::Of(owner, method), [owner, method](Args... args) { (owner->*method)(args...); });
+    Push(ListenerKey::Of(owner, method)).Call = [owner, method](Args... args) { (owner->*method)(args...); };
   }
   template <class C>
   bool Remove(C* owner, void (C::*method)(Args...)) {
@@ -109,14 +134,14 @@ class Event final : public EventBase {
   bool Remove(C* owner, void (C::*method)()) requires(sizeof...(Args) > 0) {
     return RemoveBaseListener(owner, method);
   }
-  void Add(void (*function)(Args...)) { Push(ListenerKey::Of(nullptr, function), function); }
+  void Add(void (*function)(Args...)) { Push(ListenerKey::Of(nullptr, function)).Call = function; }
   bool Remove(void (*function)(Args...)) { return RemoveKey(ListenerKey::Of(nullptr, function)); }
 
   // A listener without identity; keep the id to remove it.
   ListenerId Add(Handler handler) {
     ListenerKey key;
     key.Id = NextId();
-    Push(key, std::move(handler));
+    Push(key).Call = std::move(handler);
     return key.Id;
   }
   // An owner-scoped listener: RemoveAll(owner) detaches it with every other of that owner.
@@ -124,7 +149,7 @@ class Event final : public EventBase {
     ListenerKey key;
     key.Owner = owner;
     key.Id = NextId();
-    Push(key, std::move(handler));
+    Push(key).Call = std::move(handler);
     return key.Id;
   }
 
@@ -140,23 +165,21 @@ class Event final : public EventBase {
     RemoveWhere([](const ListenerKey&) { return true; }, false);
   }
 
-  void AddBaseListener(ListenerKey key, std::function<void()> action) override {
-    auto& listener = Push(key, nullptr);
-    listener.Kind = Form::Base;
-    listener.Base = std::move(action);
-  }
-  void AddBaseListener(ListenerKey key, MemberThunk thunk) override {
-    auto& listener = Push(key, nullptr);
-    listener.Kind = Form::Thunk;
+  void AddThunk(ListenerKey key, MemberThunk thunk, std::shared_ptr<void> keep) override {
+    auto& listener = Push(key);
+    listener.Kind = keep != nullptr ? Form::OwningThunk : Form::Thunk;
     listener.Thunk = thunk;
+    listener.Context = keep.get();
+    listener.Keep = std::move(keep);
   }
   using EventBase::AddBaseListener;
   bool RemoveBaseListener(const ListenerKey& key) override { return RemoveKey(key); }
   using EventBase::RemoveBaseListener;
 
   bool Contains(const ListenerKey& key) const {
-    for (const auto& listener : listeners) {
-      if (listener->Kind != Form::Dead && listener->Key == key) return true;
+    if (first.Alive() && first.Key == key) return true;
+    for (const auto& listener : more) {
+      if (listener->Alive() && listener->Key == key) return true;
     }
     return false;
   }
@@ -170,47 +193,84 @@ class Event final : public EventBase {
 
   void Invoke(Args... args) {
     // Only listeners present when the raise began run; later additions wait for the next one.
-    const std::size_t end = listeners.size();
+    const int end = entries;
     if (end == 0) return;
-    ++raiseDepth;
-    struct Guard {
-      Event* self;
-      ~Guard() {
-        if (--self->raiseDepth == 0 && self->deadCount > 0) self->Sweep();
-      }
-    } guard{this};
-    for (std::size_t i = 0; i < end; ++i) {
-      // By index: a listener may add others and grow the vector. Entries are heap nodes, so
-      // the running handler never moves, and sweeping waits for the outermost raise.
-      Listener& listener = *listeners[i];
-      if (listener.Kind == Form::Typed) {
-        listener.Call(args...);
-      } else if (listener.Kind == Form::Thunk) {
-        listener.Thunk(listener.Key);
-      } else if (listener.Kind == Form::Base) {
-        listener.Base();
-      }
+    // A lone thunk that owns nothing needs no guard: it has read its key before it calls
+    // anything that could remove it, and there is no handler to destroy (a slot's SetDirty).
+    if (end == 1 && first.Kind == Form::Thunk) {
+      first.Thunk(first.Key, first.Context);
+      return;
     }
+    if (raising) [[unlikely]] {
+      RaiseAll(end, args...);
+      return;
+    }
+    // A flag, not a depth counter, and nothing kept across the call in the one-listener case:
+    // a raise then costs two stores of constants besides the call itself.
+    raising = true;
+    try {
+      if (end == 1) [[likely]] {
+        Dispatch(first, args...);
+      } else {
+        RaiseAll(end, args...);
+      }
+    } catch (...) {
+      EndRaise();
+      throw;
+    }
+    EndRaise();
   }
   void operator()(Args... args) { Invoke(std::forward<Args>(args)...); }
 
  private:
-  // The handler and its flag first: a raise touches only them.
-  // A typed handler, or one of the two parameterless forms; Dead once removed.
-  enum class Form : unsigned char { Typed, Thunk, Base, Dead };
+  // Scalars travel in registers to each listener; anything else by reference to the raise's copy.
+  template <class A>
+  using Pass = std::conditional_t<std::is_scalar_v<A>, A, A&>;
+
+  // Empty only for an unused first entry; Dead once removed, until the sweep.
+  // A Thunk owns nothing; an OwningThunk's Keep holds what it acts on.
+  enum class Form : unsigned char { Typed, Thunk, OwningThunk, Dead, Empty };
+  // What a raise touches first: the form and the call.
   struct Listener {
-    Form Kind = Form::Typed;
-    Handler Call;
+    Form Kind = Form::Empty;
     MemberThunk Thunk = nullptr;
+    void* Context = nullptr;
+    Handler Call;
     ListenerKey Key;
-    std::function<void()> Base;
+    std::shared_ptr<void> Keep;
+
+    bool Alive() const { return Kind == Form::Typed || Kind == Form::Thunk || Kind == Form::OwningThunk; }
   };
 
-  Listener& Push(ListenerKey key, Handler handler) {
-    auto& listener = listeners.emplace_back(std::make_unique<Listener>());
-    listener->Call = std::move(handler);
+  // By index: a listener may add others and grow the vector. Those entries are heap nodes,
+  // so the running handler never moves, and sweeping waits for the outermost raise (a nested
+  // raise comes here directly and leaves the flag to the outer one).
+  [[gnu::noinline]] void RaiseAll(int end, Pass<Args>... args) {
+    Dispatch(first, args...);
+    for (int i = 1; i < end; ++i) Dispatch(*more[static_cast<std::size_t>(i - 1)], args...);
+  }
+  void EndRaise() {
+    raising = false;
+    if (deadCount > 0) Sweep();
+  }
+
+  static void Dispatch(Listener& listener, Pass<Args>... args) {
+    if (listener.Kind == Form::Typed) {
+      listener.Call(args...);
+    } else if (listener.Kind == Form::Thunk || listener.Kind == Form::OwningThunk) {
+      listener.Thunk(listener.Key, listener.Context);
+    }
+  }
+
+  // The oldest listener lives in the event itself: most events have one listener or none,
+  // and a raise then reaches it without a hop through the heap. An unused first entry means
+  // there are no others either.
+  Listener& Push(ListenerKey key) {
+    Listener* listener = first.Kind == Form::Empty ? &first : more.emplace_back(std::make_unique<Listener>()).get();
+    listener->Kind = Form::Typed;
     listener->Key = key;
     ++aliveCount;
+    ++entries;
     return *listener;
   }
   bool RemoveKey(const ListenerKey& key) {
@@ -219,28 +279,43 @@ class Event final : public EventBase {
   template <class Match>
   int RemoveWhere(Match match, bool firstOnly) {
     int removed = 0;
-    for (auto& listener : listeners) {
-      if (listener->Kind != Form::Dead && match(listener->Key)) {
-        listener->Kind = Form::Dead;
-        ++removed;
-        if (firstOnly) break;
+    const auto visit = [&](Listener& listener) {
+      if (!listener.Alive() || !match(listener.Key)) return false;
+      listener.Kind = Form::Dead;
+      ++removed;
+      return firstOnly;
+    };
+    if (!visit(first)) {
+      for (auto& listener : more) {
+        if (visit(*listener)) break;
       }
     }
     aliveCount -= removed;
     deadCount += removed;
     // During a raise the running handler may be one of these: keep it until the raise ends.
-    if (raiseDepth == 0 && deadCount > 0) Sweep();
+    if (!raising && deadCount > 0) Sweep();
     return removed;
   }
   [[gnu::cold, gnu::noinline]] void Sweep() {
-    std::erase_if(listeners, [](const std::unique_ptr<Listener>& l) { return l->Kind == Form::Dead; });
+    std::erase_if(more, [](const std::unique_ptr<Listener>& l) { return l->Kind == Form::Dead; });
+    if (first.Kind == Form::Dead) {
+      if (more.empty()) {
+        first = Listener{};
+      } else {
+        first = std::move(*more.front());
+        more.erase(more.begin());
+      }
+    }
     deadCount = 0;
+    entries = first.Kind == Form::Empty ? 0 : 1 + static_cast<int>(more.size());
   }
 
-  std::vector<std::unique_ptr<Listener>> listeners;
+  Listener first;
+  std::vector<std::unique_ptr<Listener>> more;
+  int entries = 0;  // first and more, dead ones included
   int aliveCount = 0;
   int deadCount = 0;
-  int raiseDepth = 0;
+  bool raising = false;  // inside a raise, at any depth
 };
 
 // Removes a listener when it goes out of scope: views subscribe on enable and let the

@@ -71,8 +71,8 @@ class SlotBase : public Slot {
   void ListenReactiveMembers(bool listen) override {
     if (listen == listening) return;
     listening = listen;
-    Helpers::Reactive::ReactiveUtility::ListenAllReactiveFields(Self(), static_cast<Slot*>(this), &Slot::SetDirty,
-                                                                 listen);
+    constexpr void (Slot::*setDirty)() = &Slot::SetDirty;
+    Helpers::Reactive::ReactiveUtility::ListenAllReactiveFields<setDirty>(Self(), static_cast<Slot*>(this), listen);
   }
 
  protected:

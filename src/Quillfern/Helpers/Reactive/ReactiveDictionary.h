@@ -184,9 +184,7 @@ class ReactiveDictionary final : public IReactive<ReactiveDictionary<TKey, TValu
     auto cached = changeCallbacks.find(key);
     if (cached == changeCallbacks.end()) {
       auto watcher = std::make_shared<Watcher>(Watcher{life, key});
-      ChangeReaction reaction{Engine::ListenerKey::Of(watcher.get(), &Watcher::Invoke),
-                              [watcher] { watcher->Invoke(); }};
-      cached = changeCallbacks.emplace(key, std::move(reaction)).first;
+      cached = changeCallbacks.emplace(key, ChangeReaction::Owning<&Watcher::Invoke>(std::move(watcher))).first;
     }
     ChangeReaction result = cached->second;
     if (lastUsage) changeCallbacks.erase(cached);

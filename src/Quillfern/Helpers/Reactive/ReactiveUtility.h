@@ -44,11 +44,17 @@ class ReactiveUtility {
                                       bool listen) {
     ListenAllReactiveFields(container, ChangeReaction::Of(owner, method), listen);
   }
+  // The same with the method fixed at compile time (ListenAllReactiveFields<&Slot::SetDirty>),
+  // which saves a call on every change; keyed alike, so either form removes the other.
+  template <auto Method, class Container, class Owner>
+  static void ListenAllReactiveFields(Container& container, Owner* owner, bool listen) {
+    ListenAllReactiveFields(container, ChangeReaction::Of<Method>(owner), listen);
+  }
 
   // Makes every reactive member of a container raise the container's own OnChanged.
   template <class T>
   static void WrapAllReactiveFields(ReactiveBase<T>& self) {
-    ListenAllReactiveFields(static_cast<T&>(self), ChangeReaction::Of(&self, &ReactiveBase<T>::RaiseChanged), true);
+    ListenAllReactiveFields(static_cast<T&>(self), ChangeReaction::Of<&ReactiveBase<T>::RaiseChanged>(&self), true);
   }
 
   // The typeid of R's value type (see ReactiveValueTypeOf), null when R has none.

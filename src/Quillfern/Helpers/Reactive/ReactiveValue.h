@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 #include "Engine/Core/Event.h"
@@ -63,16 +64,27 @@ class ReactiveValue final : public IReactive<T>, public IReadWriteReactive<T> {
  private:
   // Inlined into every assignment: it runs for each change the game makes, and the common case
   // (no OnChange listener, no preprocessor) is a compare, a store and one raise.
-  [[gnu::always_inline]] void Assign(const T& assigned) {
+  // Scalars by value, so the caller's variable need not live in memory for the slow path.
+  using Assigned = std::conditional_t<std::is_scalar_v<T>, T, const T&>;
+
+  [[gnu::always_inline]] void Assign(Assigned assigned) {
     if (ReactiveEquals(assigned, value)) return;
-    // Empty events are skipped outright: most values have no OnChange listener at all.
-    if (!onChange.Empty()) onChange.Invoke(value, assigned);
+    // Most values have neither an OnChange listener nor a preprocessor.
+    if (!onChange.Empty() || setPreprocessor) [[unlikely]] {
+      AssignWithHooks(assigned);
+      return;
+    }
+    value = assigned;
+    onChanged.Invoke(assigned);
+  }
+  [[gnu::noinline]] void AssignWithHooks(Assigned assigned) {
+    onChange.Invoke(value, assigned);
     if (setPreprocessor) {
       value = setPreprocessor(assigned);
     } else {
       value = assigned;
     }
-    if (!onChanged.Empty()) onChanged.Invoke(assigned);
+    onChanged.Invoke(assigned);
   }
 
   T value{};

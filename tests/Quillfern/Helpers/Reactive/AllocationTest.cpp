@@ -8,19 +8,18 @@
 
 #include "Engine/Reflection/Fields.h"
 #include "Quillfern/Helpers/Reactive/ReactiveDictionary.h"
-#include "Quillfern/Helpers/Reactive/ReactiveUtility.h"
 #include "Quillfern/Helpers/Reactive/ReactiveValue.h"
+#include "Quillfern/Persistence/SlotBase.h"
 #include "Support/AllocationCounter.h"
 
 namespace {
 
 using namespace Quillfern::Helpers::Reactive;
 
-struct EconomyLike {
+class EconomyLikeSlot final : public Quillfern::Persistence::SlotBase<EconomyLikeSlot> {
+ public:
   ReactiveDictionary<std::string, ReactiveValue<double>> Resources;
-  int dirty = 0;
-  void SetDirty() { ++dirty; }
-  static constexpr auto Fields() { return std::tuple{Engine::Field("Resources", &EconomyLike::Resources)}; }
+  static constexpr auto Fields() { return std::tuple{Engine::Field("Resources", &EconomyLikeSlot::Resources)}; }
 };
 
 TEST(ReactiveAllocations, AssigningAValueWithAListenerDoesNotAllocate) {
@@ -40,18 +39,22 @@ TEST(ReactiveAllocations, AssigningAValueWithAListenerDoesNotAllocate) {
 }
 
 TEST(ReactiveAllocations, ChangingADictionaryValueWatchedByASlotDoesNotAllocate) {
-  EconomyLike economy;
-  ReactiveUtility::ListenAllReactiveFields(economy, &economy, &EconomyLike::SetDirty, true);
-  const auto coin = economy.Resources.Get("coin", true);
+  const auto economy = Quillfern::Persistence::MakeSlot<EconomyLikeSlot>();
+  const auto coin = economy->Resources.Get("coin", true);
   int itemChanges = 0;
-  economy.Resources.OnItemChanged().AddBaseListener([&] { ++itemChanges; });
+  economy->Resources.OnItemChanged().AddBaseListener([&] { ++itemChanges; });
   *coin = 1.0;
 
+  int markedDirty = 0;
   const auto before = Support::AllocationCount().load();
-  for (int i = 2; i < 1002; ++i) *coin = i;
+  for (int i = 2; i < 1002; ++i) {
+    economy->UnsetDirty(0);
+    *coin = i;
+    markedDirty += economy->IsDirty(0) ? 1 : 0;
+  }
   EXPECT_EQ(Support::AllocationCount().load() - before, 0u);
-  EXPECT_EQ(economy.dirty, 1 + 1001);  // the Get that created the entry, then every change
-  EXPECT_EQ(itemChanges, 1001);
+  EXPECT_EQ(markedDirty, 1000);
+  EXPECT_EQ(itemChanges, 1 + 1000);  // the first change above, then the loop's
 }
 
 }  // namespace
