@@ -191,34 +191,40 @@ class Event final : public EventBase {
   int Count() const { return aliveCount; }
   bool Empty() const { return aliveCount == 0; }
 
-  void Invoke(Args... args) {
+  // The common raises (one listener, not nested) are inlined where the event is raised; the
+  // rest goes through RaiseGuarded.
+  [[gnu::always_inline]] void Invoke(Args... args) {
     // Only listeners present when the raise began run; later additions wait for the next one.
     const int end = entries;
     if (end == 0) return;
-    // A lone thunk that owns nothing needs no guard: it has read its key before it calls
-    // anything that could remove it, and there is no handler to destroy (a slot's SetDirty).
-    if (end == 1 && first.Kind == Form::Thunk) {
-      first.Thunk(first.Key, first.Context);
-      return;
-    }
-    if (raising) [[unlikely]] {
-      RaiseAll(end, args...);
-      return;
-    }
-    // A flag, not a depth counter, and nothing kept across the call in the one-listener case:
-    // a raise then costs two stores of constants besides the call itself.
-    raising = true;
-    try {
-      if (end == 1) [[likely]] {
-        Dispatch(first, args...);
-      } else {
-        RaiseAll(end, args...);
+    if (end == 1) [[likely]] {
+      const Form kind = first.Kind;
+      if (kind == Form::Typed || kind == Form::OwningThunk) {
+        if (!raising) [[likely]] {
+          // A flag, not a depth counter, and nothing kept across the call: the guard costs
+          // two stores of constants.
+          raising = true;
+          try {
+            if (kind == Form::Typed) [[likely]] {
+              first.Call(args...);
+            } else {
+              first.Thunk(first.Key, first.Context);
+            }
+          } catch (...) {
+            EndRaise();
+            throw;
+          }
+          EndRaise();
+          return;
+        }
+      } else if (kind == Form::Thunk) {
+        // A lone thunk that owns nothing needs no guard: it has read its key before it calls
+        // anything that could remove it, and there is no handler to destroy (a slot's SetDirty).
+        first.Thunk(first.Key, first.Context);
+        return;
       }
-    } catch (...) {
-      EndRaise();
-      throw;
     }
-    EndRaise();
+    RaiseGuarded(end, args...);
   }
   void operator()(Args... args) { Invoke(std::forward<Args>(args)...); }
 
@@ -242,16 +248,30 @@ class Event final : public EventBase {
     bool Alive() const { return Kind == Form::Typed || Kind == Form::Thunk || Kind == Form::OwningThunk; }
   };
 
+  [[gnu::noinline]] void RaiseGuarded(int end, Pass<Args>... args) {
+    if (raising) {
+      // A listener raised this event again: the outer raise sweeps when it ends.
+      RaiseAll(end, args...);
+      return;
+    }
+    raising = true;
+    try {
+      RaiseAll(end, args...);
+    } catch (...) {
+      EndRaise();
+      throw;
+    }
+    EndRaise();
+  }
   // By index: a listener may add others and grow the vector. Those entries are heap nodes,
-  // so the running handler never moves, and sweeping waits for the outermost raise (a nested
-  // raise comes here directly and leaves the flag to the outer one).
-  [[gnu::noinline]] void RaiseAll(int end, Pass<Args>... args) {
+  // so the running handler never moves, and sweeping waits for the outermost raise.
+  void RaiseAll(int end, Pass<Args>... args) {
     Dispatch(first, args...);
     for (int i = 1; i < end; ++i) Dispatch(*more[static_cast<std::size_t>(i - 1)], args...);
   }
   void EndRaise() {
     raising = false;
-    if (deadCount > 0) Sweep();
+    if (deadCount > 0) [[unlikely]] Sweep();
   }
 
   static void Dispatch(Listener& listener, Pass<Args>... args) {

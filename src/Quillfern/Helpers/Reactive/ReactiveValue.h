@@ -34,7 +34,8 @@ class ReactiveValue final : public IReactive<T>, public IReadWriteReactive<T> {
   ReactiveValue() = default;
   explicit ReactiveValue(T initial) : value(std::move(initial)) {}
   // The preprocessor transforms every assigned value before it is stored (a clamp, a rounding).
-  explicit ReactiveValue(SetPreprocessor preprocessor) : setPreprocessor(std::move(preprocessor)) {}
+  explicit ReactiveValue(SetPreprocessor preprocessor)
+      : hooked(static_cast<bool>(preprocessor)), setPreprocessor(std::move(preprocessor)) {}
   ReactiveValue(const ReactiveValue&) = delete;
   ReactiveValue& operator=(const ReactiveValue&) = delete;
 
@@ -50,7 +51,11 @@ class ReactiveValue final : public IReactive<T>, public IReadWriteReactive<T> {
   operator const T&() const { return value; }  // NOLINT: reads like the value it holds
 
   ChangeEvent& OnChanged() override { return onChanged; }
-  ChangingEvent& OnChange() { return onChange; }
+  // Whoever takes this event may listen to it: from then on assignments check for listeners.
+  ChangingEvent& OnChange() {
+    hooked = true;
+    return onChange;
+  }
 
   Boxed UntypedValue() const override { return Boxed(value); }
   void SetUntypedValue(const Boxed& boxed) override { value = boxed.To<T>(); }
@@ -69,8 +74,8 @@ class ReactiveValue final : public IReactive<T>, public IReadWriteReactive<T> {
 
   [[gnu::always_inline]] void Assign(Assigned assigned) {
     if (ReactiveEquals(assigned, value)) return;
-    // Most values have neither an OnChange listener nor a preprocessor.
-    if (!onChange.Empty() || setPreprocessor) [[unlikely]] {
+    // Most values have neither an OnChange listener nor a preprocessor: one flag says so.
+    if (hooked) [[unlikely]] {
       AssignWithHooks(assigned);
       return;
     }
@@ -87,8 +92,9 @@ class ReactiveValue final : public IReactive<T>, public IReadWriteReactive<T> {
     onChanged.Invoke(assigned);
   }
 
-  T value{};
   ChangeEvent onChanged;
+  T value{};
+  bool hooked = false;  // OnChange was taken or a preprocessor given
   ChangingEvent onChange;
   SetPreprocessor setPreprocessor;
 };
