@@ -186,38 +186,35 @@ template Tween TweenManager::CreateValue<Color>(TweenGetter<Color>, TweenSetter<
 
 Tween TweenManager::Shake(TweenGetter<glm::vec3> get, TweenSetter<glm::vec3> set, float duration,
                           const ShakeSettings& settings) {
+  ShakeTrack shake;
+  shake.Get = std::move(get);
+  shake.Set = std::move(set);
+  shake.Strength = settings.Strength;
+  shake.Randomness = std::isfinite(settings.Randomness) ? std::clamp(settings.Randomness, 0.0f, 180.0f) : 0.0f;
+  shake.FadeOut = settings.FadeOut;
+  shake.Seed = NextRandom();
+  shake.FirstAngle = shake.Randomness > 0 ? 360.0f * Unit(Mix(shake.Seed)) : 0.0f;
+  return StartShakeTrack(std::move(shake), duration, settings.Vibrato, 2);
+}
+
+Tween TweenManager::Punch(TweenGetter<glm::vec3> get, TweenSetter<glm::vec3> set, glm::vec3 punch, float duration,
+                          const PunchSettings& settings) {
+  ShakeTrack shake;
+  shake.Get = std::move(get);
+  shake.Set = std::move(set);
+  shake.Strength = punch;
+  shake.Elasticity = std::isfinite(settings.Elasticity) ? std::clamp(settings.Elasticity, 0.0f, 1.0f) : 0.0f;
+  shake.IsPunch = true;
+  return StartShakeTrack(std::move(shake), duration, settings.Vibrato, 1);
+}
+
+Tween TweenManager::StartShakeTrack(ShakeTrack shake, float duration, float vibrato, int minimumPoints) {
   const std::uint32_t index = Allocate();
   Node& node = At(index);
   node.Duration = Seconds(duration);
   // Evenly spaced turns read best; SetEase still reshapes them.
   node.EaseType = Ease::Linear;
-  ShakeTrack shake;
-  shake.Get = std::move(get);
-  shake.Set = std::move(set);
-  shake.Strength = settings.Strength;
-  shake.Points = PointsFor(settings.Vibrato, node.Duration, 2);
-  shake.Randomness = std::isfinite(settings.Randomness) ? std::clamp(settings.Randomness, 0.0f, 180.0f) : 0.0f;
-  shake.FadeOut = settings.FadeOut;
-  shake.Seed = NextRandom();
-  shake.FirstAngle = shake.Randomness > 0 ? 360.0f * Unit(Mix(shake.Seed)) : 0.0f;
-  node.Value = std::move(shake);
-  MakeRoot(index);
-  return HandleOf(index);
-}
-
-Tween TweenManager::Punch(TweenGetter<glm::vec3> get, TweenSetter<glm::vec3> set, glm::vec3 punch, float duration,
-                          const PunchSettings& settings) {
-  const std::uint32_t index = Allocate();
-  Node& node = At(index);
-  node.Duration = Seconds(duration);
-  node.EaseType = Ease::Linear;
-  ShakeTrack shake;
-  shake.Get = std::move(get);
-  shake.Set = std::move(set);
-  shake.Strength = punch;
-  shake.Points = PointsFor(settings.Vibrato, node.Duration, 1);
-  shake.Elasticity = std::isfinite(settings.Elasticity) ? std::clamp(settings.Elasticity, 0.0f, 1.0f) : 0.0f;
-  shake.IsPunch = true;
+  shake.Points = PointsFor(vibrato, node.Duration, minimumPoints);
   node.Value = std::move(shake);
   MakeRoot(index);
   return HandleOf(index);

@@ -32,6 +32,7 @@ class Time;
 
 namespace TweenInternal {
 struct Node;
+struct ShakeTrack;
 }
 
 template <class T>
@@ -159,6 +160,8 @@ class TweenManager {
 
   bool InsertChild(std::uint32_t sequence, double at, std::uint32_t child, bool prepend);
   std::uint32_t CreateCallbackNode(std::function<void()> callback);
+  // Shakes and punches share their node set-up; minimumPoints is 2 for a shake, 1 for a punch.
+  Tween StartShakeTrack(TweenInternal::ShakeTrack shake, float duration, float vibrato, int minimumPoints);
 
   const Time* time;
   const ObjectTable* objects;
