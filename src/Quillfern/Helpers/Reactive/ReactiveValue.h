@@ -67,11 +67,11 @@ class ReactiveValue final : public IReactive<T>, public IReadWriteReactive<T> {
   std::string ToString() const { return ToText(value); }
 
  private:
-  // Inlined into every assignment: it runs for each change the game makes, and the common case
-  // (no OnChange listener, no preprocessor) is a compare, a store and one raise.
   // Scalars by value, so the caller's variable need not live in memory for the slow path.
   using Assigned = std::conditional_t<std::is_scalar_v<T>, T, const T&>;
 
+  // Inlined into every assignment: it runs for each change the game makes, and the common case
+  // (no OnChange listener, no preprocessor) is a compare, a store and one raise.
   [[gnu::always_inline]] void Assign(Assigned assigned) {
     if (ReactiveEquals(assigned, value)) return;
     // Most values have neither an OnChange listener nor a preprocessor: one flag says so.
