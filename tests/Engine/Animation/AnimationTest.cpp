@@ -10,6 +10,7 @@
 #include "Engine/Object/GameObject.h"
 #include "Engine/Scene/SceneManager.h"
 #include "Support/SceneFixture.h"
+#include "Engine/Animation/ClipBuilders.h"
 
 namespace {
 
@@ -18,21 +19,8 @@ using Engine::AnimationEvent;
 
 constexpr float Frame = 1.0f / 60;
 
-AnimationEvent At(float time, std::string function) {
-  AnimationEvent event;
-  event.Time = time;
-  event.FunctionName = std::move(function);
-  return event;
-}
-
-AnimationClip Clip(std::string name, float length, bool loop, std::vector<AnimationEvent> events = {}) {
-  AnimationClip clip;
-  clip.Name = std::move(name);
-  clip.Length = length;
-  clip.Loop = loop;
-  clip.Events = std::move(events);
-  return clip;
-}
+using AnimationTests::At;
+using AnimationTests::Clip;
 
 // A window that hides itself: the last frame of its "Hide" clip asks for destruction.
 class Window : public Engine::Component, public Engine::AnimationEventReceiver {

@@ -10,6 +10,7 @@
 #include "Engine/Object/GameObject.h"
 #include "Engine/Scene/SceneManager.h"
 #include "Support/SceneFixture.h"
+#include "Engine/Animation/ClipBuilders.h"
 
 namespace {
 
@@ -71,22 +72,8 @@ Engine::AnimatorParameter Parameter(std::string name, AnimatorParameterType type
   return parameter;
 }
 
-AnimationEvent At(float time, std::string function, std::string argument = {}) {
-  AnimationEvent event;
-  event.Time = time;
-  event.FunctionName = std::move(function);
-  event.StringParameter = std::move(argument);
-  return event;
-}
-
-AnimationClip Clip(std::string name, float length, bool loop, std::vector<AnimationEvent> events = {}) {
-  AnimationClip clip;
-  clip.Name = std::move(name);
-  clip.Length = length;
-  clip.Loop = loop;
-  clip.Events = std::move(events);
-  return clip;
-}
+using AnimationTests::At;
+using AnimationTests::Clip;
 
 Engine::AnimatorState State(std::string name, std::string clip, std::vector<AnimatorTransition> transitions = {}) {
   Engine::AnimatorState state;
