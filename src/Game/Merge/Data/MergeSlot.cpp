@@ -1,0 +1,7 @@
+#include "Game/Merge/Data/MergeSlot.h"
+
+namespace Game::Merge::Data {
+
+void MergeSlot::ResetData() { SetDirty(); }
+
+}  // namespace Game::Merge::Data
