@@ -508,6 +508,29 @@ INSTANTIATE_TEST_SUITE_P(
                                 }}),
     [](const testing::TestParamInfo<LastingCase>& test) { return test.param.Name; });
 
+// A failure that turns into one of another kind is a new failure: raised and logged again.
+TEST(LastingFailureKind, AChangeOfKindIsReportedAgain) {
+  auto files = std::make_shared<FakeFileSystem>();
+  SessionOptions options;
+  options.Files = files;
+  Session session("/save", options);
+  session.Log.Clear();
+  files->Arm(Fault::DiskFullForever, 0);
+  for (const int n : {1, 2}) {
+    session.StampAll(n);
+    session.Pass();
+  }
+  files->Disarm();
+  files->SetReadOnly(true);
+  for (const int n : {3, 4}) {
+    session.StampAll(n);
+    session.Pass();
+  }
+  EXPECT_EQ(session.Errors, (std::vector<Error>{Error::OutOfMemory, Error::CannotWrite}));
+  EXPECT_EQ(session.Storage->SavingError(), Error::CannotWrite);
+  EXPECT_EQ(Notable(session.Log).size(), 2u);
+}
+
 // The same on a real folder without write permission. Root writes there all the same, so the
 // test needs an ordinary user; the fake folder above covers the rule everywhere.
 TEST(ReadOnlyFolder, OnARealFolderIsReportedOnce) {
@@ -521,6 +544,7 @@ TEST(ReadOnlyFolder, OnARealFolderIsReportedOnce) {
   SessionOptions options;
   options.SavePeriod = 1.0;
   Session session(folder.Path(), options);
+  session.Log.Clear();
   for (int n = 1; n <= 3; ++n) {
     session.StampAll(n);
     session.App.Step(1.0f);
