@@ -113,6 +113,7 @@ BENCHMARK(ReactiveValueAssign);
 // its field-table wiring, as during play.
 class EconomyLikeSlot final : public Quillfern::Persistence::SlotBase<EconomyLikeSlot> {
  public:
+  EconomyLikeSlot() { WireMembers(); }
   ReactiveDictionary<std::string, ReactiveValue<double>> Resources;
   static constexpr auto Fields() { return std::tuple{Engine::Field("Resources", &EconomyLikeSlot::Resources)}; }
 };
