@@ -110,7 +110,10 @@ class SlotBase : public Slot {
   // their events, as loading fills them), records of members member by member.
   template <class M>
   static void TakeMember(M& mine, M& fresh) {
-    if constexpr (std::is_move_assignable_v<M>) {
+    if constexpr (requires { mine.TakeContentsOf(fresh); }) {
+      // A member type that knows best how to become a fresh copy of itself.
+      mine.TakeContentsOf(fresh);
+    } else if constexpr (std::is_move_assignable_v<M>) {
       mine = std::move(fresh);
     } else if constexpr (requires { mine.SetValueSilently(fresh.Value()); }) {
       mine.SetValueSilently(fresh.Value());
