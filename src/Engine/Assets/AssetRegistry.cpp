@@ -35,6 +35,35 @@ std::string_view LastPart(std::string_view path) {
   return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
+// The file's bytes; false with result's Error (and Missing) set when it cannot be used.
+bool ReadFile(const std::filesystem::path& location, const std::string& file, std::uintmax_t limit, std::string& text,
+              AssetRegistry::LoadResult& result) {
+  std::error_code code;
+  const auto status = std::filesystem::status(location, code);
+  if (status.type() == std::filesystem::file_type::not_found) {
+    result.Error = file + ": cannot read the file: it does not exist";
+    result.Missing = true;
+    return false;
+  }
+  if (code || !std::filesystem::is_regular_file(status)) {
+    result.Error = file + ": cannot read the file: " + (code ? code.message() : "it is not a regular file");
+    return false;
+  }
+  const std::uintmax_t size = std::filesystem::file_size(location, code);
+  if (code || size > limit) {
+    result.Error = file + ": cannot read the file: " +
+                   (code ? code.message() : "it is larger than " + std::to_string(limit) + " bytes");
+    return false;
+  }
+  std::ifstream in(location, std::ios::binary);
+  if (in) text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (!in.is_open() || in.bad()) {
+    result.Error = file + ": cannot read the file: it cannot be opened";
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 AssetRegistry::AssetRegistry(Application& application) : app(application) {}
@@ -122,28 +151,8 @@ AssetRegistry::LoadResult AssetRegistry::Load(std::string_view path, const Type*
     return result;
   }
 
-  const std::filesystem::path location = app.ContentPath() / "assets" / (std::string(path) + ".json");
-  std::error_code code;
-  const auto status = std::filesystem::status(location, code);
-  if (status.type() == std::filesystem::file_type::not_found) {
-    result.Error = file + ": cannot read the file: it does not exist";
-    result.Missing = true;
-    return result;
-  }
-  const std::uintmax_t size = std::filesystem::is_regular_file(status) ? std::filesystem::file_size(location, code) : 0;
-  if (code || !std::filesystem::is_regular_file(status) || size > MaxFileSize) {
-    result.Error = file + ": cannot read the file: " +
-                   (code ? code.message()
-                    : !std::filesystem::is_regular_file(status)
-                        ? std::string("it is not a regular file")
-                        : "it is larger than " + std::to_string(MaxFileSize) + " bytes");
-    return result;
-  }
-  std::ifstream in(location, std::ios::binary);
   std::string text;
-  if (in) text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (!in.is_open() || in.bad()) {
-    result.Error = file + ": cannot read the file";
+  if (!ReadFile(app.ContentPath() / "assets" / (std::string(path) + ".json"), file, MaxFileSize, text, result)) {
     return result;
   }
   Json document;
@@ -159,7 +168,7 @@ AssetRegistry::LoadResult AssetRegistry::Load(std::string_view path, const Type*
       result.Error = file + ": $type: expected the name of a registered asset type";
       return result;
     }
-    type = Find(named->get<std::string_view>());
+    type = Find(named->get_ref<const std::string&>());
     if (type == nullptr) {
       result.Error = file + ": $type: unknown asset type \"" + named->get<std::string>() + "\"";
       return result;
