@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "Engine/Assets/AssetRegistry.h"
 #include "Engine/Audio/SilentAudioBackend.h"
 #include "Engine/EngineComponents.h"
 #include "Engine/Navigation/NavMesh.h"
@@ -38,6 +39,7 @@ Application::Application(ApplicationSettings applicationSettings)
       loop(std::make_unique<PlayerLoop>(*this)),
       navMesh(std::make_unique<NavMesh>(*this)),
       audioBackend(std::make_unique<SilentAudioBackend>()),
+      assets(std::make_unique<AssetRegistry>(*this)),
       scenes(std::make_unique<SceneManager>(*this)),
       services(std::make_unique<ServiceStore>(*this)) {
   RegisterEngineComponents(*components);
@@ -73,6 +75,9 @@ Application::~Application() {
   scenes->UnloadAll();
   scenes.reset();
   services.reset();
+  // Freed while the registry can still answer what they are.
+  assets->UnloadAll();
+  assets.reset();
   loop.reset();
   components.reset();
   std::erase(alive, this);

@@ -26,6 +26,7 @@
 
 namespace Engine {
 
+class AssetRegistry;
 class ComponentRegistry;
 class IAudioBackend;
 class NavMesh;
@@ -67,6 +68,8 @@ class Application {
   RoutineRunner& Routines() { return routines; }
   SceneManager& Scenes() { return *scenes; }
   ComponentRegistry& Components() { return *components; }
+  // The configuration assets read from <content>/assets/ (see Engine/Assets/AssetRegistry.h).
+  AssetRegistry& Assets() { return *assets; }
   PlayerLoop& Loop() { return *loop; }
   // State of the layers above the engine that would otherwise be static (see ServiceStore.h).
   ServiceStore& Services() { return *services; }
@@ -143,6 +146,8 @@ class Application {
   std::unique_ptr<NavMesh> navMesh;
   std::unique_ptr<IAudioBackend> audioBackend;
   std::uint64_t audioBackendGeneration = 0;
+  // Outlives the scenes and the services, which may read their assets while they go.
+  std::unique_ptr<AssetRegistry> assets;
   // After the loop: its objects use everything above while they are torn down.
   std::unique_ptr<SceneManager> scenes;
   // Outlives the scenes, whose objects' OnDestroy may still reach their services.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Engine/Application.h"
+#include "Engine/Assets/AssetRegistry.h"
 #include "Engine/Object/GameObject.h"
 #include "Engine/Scene/ComponentRegistry.h"
 #include "Engine/Scene/PlayerLoop.h"
@@ -303,6 +304,7 @@ void SceneReader::ReadComponentFields(Component& component, const Json& fields, 
   const ComponentRegistry::Entry* registered = app.Components().Find(component);
   if (registered == nullptr) return;
   JsonReadContext context(location);
+  context.Assets = &app.Assets();
   context.OnReference = [this, &frame](const Json& value, const std::string& where, RefTarget target) {
     refs.push_back({frame.File, where, frame.RefScope, value, std::move(target)});
   };

@@ -31,7 +31,8 @@
 // References (Ref<T>) are written through JsonWriteContext::OnReference and read through
 // JsonReadContext::OnReference, which decide what a reference looks like in a file (scene
 // files use paths like "Canvas/Panel:ButtonView"); without them a reference is written as
-// null and reported when read.
+// null and reported when read. References to configuration assets (Engine/Assets/AssetRef.h)
+// are read through JsonReadContext::Assets.
 
 #include <charconv>
 #include <cmath>
@@ -64,6 +65,8 @@
 
 namespace Engine {
 
+class AssetRegistry;
+
 // Keys keep the order they were written or read in, so files list fields in table order.
 using Json = nlohmann::ordered_json;
 
@@ -89,6 +92,8 @@ class JsonReadContext {
   std::function<void(const Json& value, const std::string& location, RefTarget target)> OnReference;
   // Whether NaN and infinities (as numbers or as their texts) are values rather than mistakes.
   bool AcceptNonFinite = false;
+  // Where asset paths are looked up; without it an asset reference is reported when read.
+  AssetRegistry* Assets = nullptr;
 
   void Report(std::string message) { problems.push_back({location, std::move(message)}); }
   const std::vector<JsonProblem>& Problems() const { return problems; }
