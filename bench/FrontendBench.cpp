@@ -115,6 +115,18 @@ void ShowcaseHeadlessStep(benchmark::State& state) {
 }
 BENCHMARK(ShowcaseHeadlessStep)->Unit(benchmark::kMicrosecond);
 
+// The same frame with the mouse moving over the panel every frame, so the event system casts
+// its rays each time (a steady frame skips them).
+void ShowcaseHeadlessStepPointerMoving(benchmark::State& state) {
+  LoadedScene showcase;
+  int frame = 0;
+  Measure(state, [&] {
+    showcase.app->GetInput().SetMousePosition({200.0f + static_cast<float>(frame++ % 100), 500.0f});
+    showcase.app->Step(1.0f / 60.0f);
+  });
+}
+BENCHMARK(ShowcaseHeadlessStepPointerMoving)->Unit(benchmark::kMicrosecond);
+
 // The floor under the row above: the same application and display with an empty scene.
 void EmptySceneHeadlessStep(benchmark::State& state) {
   LoadedScene empty(R"({"objects": []})");

@@ -7,8 +7,10 @@
 // - Structure: objects made, freed, activated, deactivated or re-parented; components added,
 //   freed, enabled or disabled.
 // - Moves: a Transform's local position, rotation or scale changed.
-// - Layout: a value a UI layout reads changed (rect transforms, texts, layout elements,
-//   groups, fitters, canvas scalers, canvases).
+// - Layout: a value a UI layout or a UI ray cast reads changed (rect transforms, texts,
+//   images' sprites, layout elements, groups, fitters, canvas scalers, canvases, a graphic's
+//   raycast target, a canvas group's blocking). UI code marks it through
+//   UI::LayoutRebuilder::MarkLayoutForRebuild.
 
 #include <cstdint>
 

@@ -41,6 +41,7 @@ void CanvasGroup::SetInteractable(bool value) {
 void CanvasGroup::SetIgnoreParentGroups(bool value) {
   if (ignoreParentGroups == value) return;
   ignoreParentGroups = value;
+  LayoutRebuilder::MarkLayoutForRebuild(*this);
   NotifySelectables();
 }
 
