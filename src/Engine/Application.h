@@ -21,6 +21,7 @@
 #include "Engine/Math/Random.h"
 #include "Engine/Object/ObjectTable.h"
 #include "Engine/Routines/RoutineRunner.h"
+#include "Engine/Scene/SceneChanges.h"
 #include "Engine/Time/Time.h"
 #include "Engine/Tween/TweenManager.h"
 
@@ -62,6 +63,9 @@ class Application {
 
   ObjectTable& Objects() { return objects; }
   const ObjectTable& Objects() const { return objects; }
+  // What changed in the scenes, for the passes that skip unchanged frames (see SceneChanges.h).
+  SceneChanges& Changes() { return changes; }
+  const SceneChanges& Changes() const { return changes; }
   Time& GetTime() { return time; }
   Logger& GetLogger() { return logger; }
   Random& GetRandom() { return random; }
@@ -123,6 +127,8 @@ class Application {
 
  private:
   ApplicationSettings settings;
+  // Before everything that owns objects: they count themselves out as they are freed.
+  SceneChanges changes;
   // Declared first: objects of the other members unregister from it when they go.
   ObjectTable objects;
   Logger logger;

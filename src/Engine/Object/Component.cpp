@@ -55,10 +55,12 @@ void Component::Refresh() {
   const bool wanted = enabled && gameObject->ActiveInHierarchy();
   if (wanted && !on) {
     on = true;
+    GetApplication().Changes().MarkStructure();
     Call(&Component::OnEnable, "OnEnable");
     if (!started) GetApplication().Loop().QueueStart(*this);
   } else if (!wanted && on) {
     on = false;
+    GetApplication().Changes().MarkStructure();
     Call(&Component::OnDisable, "OnDisable");
   }
 }

@@ -28,10 +28,13 @@
 // The update lists are never changed while they are walked: new components join at the
 // start pass, destroyed ones leave after the frame.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
+#include "Engine/Object/ComponentType.h"
 #include "Engine/Object/Object.h"
 
 namespace Engine {
@@ -99,6 +102,8 @@ class Component : public Object {
  private:
   friend class GameObject;
   friend class PlayerLoop;
+  template <class T>
+  friend T* ComponentCast(const Component* component);
 
   static GameObject& ConstructingOwner();
   // Runs one life-cycle call. An exception it lets out is logged as an Exception with this
@@ -109,6 +114,9 @@ class Component : public Object {
   void BaseSetName(std::string value) { Object::SetName(std::move(value)); }
 
   GameObject* gameObject;
+  // Set by AddComponent (and for the Transform); null for a component made any other way,
+  // which the finders then test with dynamic_cast.
+  const ComponentType* componentType = nullptr;
   int loopIndex = -1;  // place in the loop's update list once started
   bool enabled = true;
   bool awoken = false;
@@ -118,6 +126,34 @@ class Component : public Object {
   bool queuedForStart = false;
   bool lifeCycle = true;  // false for Transform, which has no life-cycle calls
 };
+
+// dynamic_cast<T*>(component) for the finders, answered from the component type's table of
+// kept answers. T may be const; a cross-cast to an interface still casts, but only on a hit.
+template <class T>
+T* ComponentCast(const Component* component) {
+  using Query = std::remove_cv_t<T>;
+  auto* mutableComponent = const_cast<Component*>(component);
+  if constexpr (std::is_same_v<Query, Component>) {
+    return mutableComponent;
+  } else {
+    if (component == nullptr) return nullptr;
+    const ComponentType* type = component->componentType;
+    const std::size_t query = ComponentType::QueryIndex<Query>();
+    if (type == nullptr || query == ComponentType::NoQuery) return dynamic_cast<T*>(mutableComponent);
+    ComponentType::Answer answer = type->Known(query);
+    if (answer == ComponentType::Answer::Unknown) {
+      const bool yes = dynamic_cast<T*>(mutableComponent) != nullptr;
+      type->Remember(query, yes);
+      answer = yes ? ComponentType::Answer::Yes : ComponentType::Answer::No;
+    }
+    if (answer == ComponentType::Answer::No) return nullptr;
+    if constexpr (std::is_base_of_v<Component, Query>) {
+      return static_cast<T*>(mutableComponent);
+    } else {
+      return dynamic_cast<T*>(mutableComponent);
+    }
+  }
+}
 
 }  // namespace Engine
 

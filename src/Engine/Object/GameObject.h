@@ -119,7 +119,7 @@ class GameObject final : public Object {
 
   template <class T>
   static T* Find(const std::unique_ptr<Component>& component) {
-    return dynamic_cast<T*>(component.get());
+    return ComponentCast<T>(component.get());
   }
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const;
@@ -145,6 +145,7 @@ T& GameObject::AddComponent(Args&&... args) {
     const ConstructionScope scope(*this);
     component = std::make_unique<T>(std::forward<Args>(args)...);
   }
+  component->componentType = &ComponentType::Of<T>();
   T& result = *component;
   Attach(std::move(component));
   return result;
