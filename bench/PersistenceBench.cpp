@@ -157,10 +157,11 @@ struct PlainCamp {
     object["Cells"] = Cells;
     Engine::Json& buildings = object["Buildings"] = Engine::Json::array();
     for (const Building& building : Buildings) {
-      buildings.push_back(Engine::Json{{"Id", building.Id},
-                                       {"Level", building.Level},
-                                       {"Progress", building.Progress},
-                                       {"Unlocked", building.Unlocked}});
+      Engine::Json& entry = buildings.emplace_back(Engine::Json::object());
+      entry["Id"] = building.Id;
+      entry["Level"] = building.Level;
+      entry["Progress"] = building.Progress;
+      entry["Unlocked"] = building.Unlocked;
     }
     object["Sequence"] = Sequence;
     object["Visits"] = Visits;

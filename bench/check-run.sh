@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Runs bench/run.sh once with one short repetition and checks what it prints, not the figures
 # (a loaded machine may fail a goal): one well-formed line for every goal of bench/goals.txt,
-# in its order, and an exit status that agrees with the lines. Arguments go to run.sh.
+# in its order, and an exit status that agrees with the lines.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 errors=$(mktemp)
 trap 'rm -f "$errors"' EXIT
 
-output=$("$here/run.sh" --quick "$@" 2>"$errors")
+output=$("$here/run.sh" --quick 2>"$errors")
 status=$?
 fail() {
   echo "check-run: $*" >&2

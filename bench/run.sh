@@ -13,8 +13,8 @@
 #
 # Environment:
 #   MERGECAMP_BENCH_BIN          where the executables are (default build/release/bin)
-#   MERGECAMP_BENCH_REPETITIONS  repetitions of every row, interleaved at random (default 12)
-#   MERGECAMP_BENCH_MIN_TIME     seconds each repetition runs at least (default 0.2)
+#   MERGECAMP_BENCH_REPETITIONS  repetitions of every row, interleaved at random (default 60)
+#   MERGECAMP_BENCH_MIN_TIME     seconds each repetition runs at least (default 0.03)
 #   MERGECAMP_BENCH_CPU          pins the benchmarks to this core (taskset -c) when set
 #   MERGECAMP_BENCH_SAVE_FOLDER  the folder the save rows write to (default under the build)
 set -euo pipefail
@@ -36,8 +36,8 @@ if [ "$quick" = 1 ]; then
   repetitions=${MERGECAMP_BENCH_REPETITIONS:-1}
   min_time=${MERGECAMP_BENCH_MIN_TIME:-0.01}
 else
-  repetitions=${MERGECAMP_BENCH_REPETITIONS:-12}
-  min_time=${MERGECAMP_BENCH_MIN_TIME:-0.2}
+  repetitions=${MERGECAMP_BENCH_REPETITIONS:-60}
+  min_time=${MERGECAMP_BENCH_MIN_TIME:-0.03}
 fi
 # Save passes are mostly fsync: write where the game would, on a disk, not in a memory folder.
 export MERGECAMP_BENCH_SAVE_FOLDER=${MERGECAMP_BENCH_SAVE_FOLDER:-$(dirname "$bin")/bench-saves}
