@@ -119,6 +119,18 @@ struct Saving {
       camps.push_back(camp);
     }
   }
+  // Two passes, so every target and every backup exists: in play each pass replaces the
+  // backup, which costs more than making the first one.
+  void WarmUp() {
+    for (int i = 0; i < 2; ++i) {
+      ChangeAll();
+      distributor->SavePass();
+    }
+  }
+  void ChangeAll() {
+    for (CampSlot* camp : camps) camp->Sequence = camp->Sequence.Value() + 1;
+  }
+
   ~Saving() {
     storage.reset();
     std::error_code ignored;
@@ -205,24 +217,26 @@ BENCHMARK(NlohmannDump);
 // One pass with all six camps changed since the last.
 void SavePass(benchmark::State& state) {
   Saving saving;
-  saving.distributor->SavePass();  // every target exists from here on, as in play
-  int next = 0;
+  saving.WarmUp();
   for (auto _ : state) {
-    for (CampSlot* camp : saving.camps) camp->Sequence = ++next;
+    saving.ChangeAll();
     saving.distributor->SavePass();
   }
   for (CampSlot* camp : saving.camps) {
     if (camp->IsDirty(0)) state.SkipWithError("a camp was not saved");
   }
 }
-BENCHMARK(SavePass)->Unit(benchmark::kMicrosecond)->UseRealTime();
+// A few passes per repetition, the same for both rows: a pass lasts milliseconds, mostly in
+// fsync, and how long varies with what the disk is doing, so many short repetitions
+// interleaved with the peer's are what makes the two comparable.
+BENCHMARK(SavePass)->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(3);
 
 // Exactly what the pass asks of the system for each dirty slot whose target exists (strace of
 // SavePass): write and fsync the buffer, move the target to the backup and the buffer to the
 // target; then fsync the folder.
 void SaveSystemCalls(benchmark::State& state) {
   Saving saving;
-  saving.distributor->SavePass();
+  saving.WarmUp();
   struct Files {
     std::string Buffer, Target, Backup, Bytes;
   };
@@ -261,7 +275,7 @@ void SaveSystemCalls(benchmark::State& state) {
     if (!writeAll()) break;
   }
 }
-BENCHMARK(SaveSystemCalls)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(SaveSystemCalls)->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(3);
 
 }  // namespace
 

@@ -47,7 +47,8 @@ import json, os, re, statistics, subprocess, sys, tempfile
 
 bin_dir, repetitions, min_time, cpu, name_filter, goals_file = sys.argv[1:7]
 UNITS = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
-REAL_TIME_SUFFIX = "/real_time"
+# What Google Benchmark appends to a row's name for its options (->Iterations(3), ->UseRealTime()).
+OPTION_SUFFIXES = r"(/(iterations|repeats|min_time|min_warmup_time|threads):[^/]*|/real_time|/manual_time|/process_time)*"
 
 
 def problem(message):
@@ -109,7 +110,7 @@ for bench, rows in rows_by_bench.items():
     if not os.access(executable, os.X_OK):
         problem(f"{executable} is missing (build the release preset first)")
         continue
-    pattern = "^(" + "|".join(re.escape(row) for row in rows) + ")(" + re.escape(REAL_TIME_SUFFIX) + ")?$"
+    pattern = "^(" + "|".join(re.escape(row) for row in rows) + ")" + OPTION_SUFFIXES + "$"
     with tempfile.NamedTemporaryFile(suffix=".json") as out:
         command = [executable, f"--benchmark_filter={pattern}", f"--benchmark_repetitions={repetitions}",
                    f"--benchmark_min_time={min_time}", "--benchmark_enable_random_interleaving=true",
@@ -122,14 +123,12 @@ for bench, rows in rows_by_bench.items():
         try:
             report = json.load(open(out.name))
         except (OSError, ValueError) as failure:
-            problem(f"{bench} wrote no readable report: {failure}")
+            problem(f"{bench} wrote no readable report (does it have the rows {', '.join(rows)}?): {failure}")
             continue
     for entry in report.get("benchmarks", []):
         if entry.get("run_type", "iteration") != "iteration":
             continue
-        row = entry["run_name"]
-        if row.endswith(REAL_TIME_SUFFIX):
-            row = row[: -len(REAL_TIME_SUFFIX)]
+        row = re.sub(OPTION_SUFFIXES + "$", "", entry["run_name"])
         if entry.get("error_occurred"):
             broken.add((bench, row))
             problem(f"{bench} {row}: {entry.get('error_message', 'error')}")
