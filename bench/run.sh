@@ -5,15 +5,18 @@
 #
 # Usage: bench/run.sh [--quick] [FILTER]
 #   FILTER     a regular expression; only goals whose name it matches are run
-#   --quick    one short repetition of each row: proves the script and the rows work, not the
-#              figures (the same as MERGECAMP_BENCH_REPETITIONS=1 MERGECAMP_BENCH_MIN_TIME=0.01)
+#   --quick    one run, one short repetition of each row: proves the script and the rows work,
+#              not the figures
 #
-# Builds nothing. Exit status: 0 when every goal passed, 1 when one failed, 2 when a goal could
+# A ratio is the median of each run's ratio of the row's median to its peer's, both from that
+# run; the times shown are the medians over every run. Builds nothing. Exit status: 0 when every goal passed, 1 when one failed, 2 when a goal could
 # not be measured (a missing executable or row, a row that reported an error).
 #
 # Environment:
 #   MERGECAMP_BENCH_BIN          where the executables are (default build/release/bin)
-#   MERGECAMP_BENCH_REPETITIONS  repetitions of every row, interleaved at random (default 60)
+#   MERGECAMP_BENCH_PROCESSES    runs of each executable, their repetitions pooled (default 3)
+#   MERGECAMP_BENCH_REPETITIONS  repetitions of every row in each run, interleaved at random
+#                                (default 20)
 #   MERGECAMP_BENCH_MIN_TIME     seconds each repetition runs at least (default 0.03)
 #   MERGECAMP_BENCH_CPU          pins the benchmarks to this core (taskset -c) when set
 #   MERGECAMP_BENCH_SAVE_FOLDER  the folder the save rows write to (default under the build)
@@ -33,19 +36,21 @@ done
 
 bin=${MERGECAMP_BENCH_BIN:-build/release/bin}
 if [ "$quick" = 1 ]; then
+  processes=${MERGECAMP_BENCH_PROCESSES:-1}
   repetitions=${MERGECAMP_BENCH_REPETITIONS:-1}
   min_time=${MERGECAMP_BENCH_MIN_TIME:-0.01}
 else
-  repetitions=${MERGECAMP_BENCH_REPETITIONS:-60}
+  processes=${MERGECAMP_BENCH_PROCESSES:-3}
+  repetitions=${MERGECAMP_BENCH_REPETITIONS:-20}
   min_time=${MERGECAMP_BENCH_MIN_TIME:-0.03}
 fi
 # Save passes are mostly fsync: write where the game would, on a disk, not in a memory folder.
 export MERGECAMP_BENCH_SAVE_FOLDER=${MERGECAMP_BENCH_SAVE_FOLDER:-$(dirname "$bin")/bench-saves}
 
-exec python3 - "$bin" "$repetitions" "$min_time" "${MERGECAMP_BENCH_CPU:-}" "$filter" bench/goals.txt <<'PYTHON'
+exec python3 - "$bin" "$processes" "$repetitions" "$min_time" "${MERGECAMP_BENCH_CPU:-}" "$filter" bench/goals.txt <<'PYTHON'
 import json, os, re, statistics, subprocess, sys, tempfile
 
-bin_dir, repetitions, min_time, cpu, name_filter, goals_file = sys.argv[1:7]
+bin_dir, processes, repetitions, min_time, cpu, name_filter, goals_file = sys.argv[1:8]
 UNITS = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
 # What Google Benchmark appends to a row's name for its options (->Iterations(3), ->UseRealTime()).
 OPTION_SUFFIXES = r"(/(iterations|repeats|min_time|min_warmup_time|threads):[^/]*|/real_time|/manual_time|/process_time)*"
@@ -111,34 +116,39 @@ for bench, rows in rows_by_bench.items():
         problem(f"{executable} is missing (build the release preset first)")
         continue
     pattern = "^(" + "|".join(re.escape(row) for row in rows) + ")" + OPTION_SUFFIXES + "$"
-    with tempfile.NamedTemporaryFile(suffix=".json") as out:
-        command = [executable, f"--benchmark_filter={pattern}", f"--benchmark_repetitions={repetitions}",
-                   f"--benchmark_min_time={min_time}", "--benchmark_enable_random_interleaving=true",
-                   f"--benchmark_out={out.name}", "--benchmark_out_format=json"]
-        if cpu:
-            command = ["taskset", "-c", cpu] + command
-        finished = subprocess.run(command, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
-        if finished.returncode != 0:
-            problem(f"{bench} exited with {finished.returncode}: {finished.stderr.strip()[-400:]}")
-        try:
-            report = json.load(open(out.name))
-        except (OSError, ValueError) as failure:
-            problem(f"{bench} wrote no readable report (does it have the rows {', '.join(rows)}?): {failure}")
-            continue
-    for entry in report.get("benchmarks", []):
-        if entry.get("run_type", "iteration") != "iteration":
-            continue
-        row = re.sub(OPTION_SUFFIXES + "$", "", entry["run_name"])
-        if entry.get("error_occurred"):
-            broken.add((bench, row))
-            problem(f"{bench} {row}: {entry.get('error_message', 'error')}")
-            continue
-        runs.setdefault((bench, row), []).append(entry)
+    # A process keeps some of the machine's state for its whole life (where it runs, what
+    # shares the core), so the repetitions come from a few processes, not one.
+    for process in range(int(processes)):
+        with tempfile.NamedTemporaryFile(suffix=".json") as out:
+            command = [executable, f"--benchmark_filter={pattern}", f"--benchmark_repetitions={repetitions}",
+                       f"--benchmark_min_time={min_time}", "--benchmark_enable_random_interleaving=true",
+                       f"--benchmark_out={out.name}", "--benchmark_out_format=json"]
+            if cpu:
+                command = ["taskset", "-c", cpu] + command
+            finished = subprocess.run(command, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+            if finished.returncode != 0:
+                problem(f"{bench} exited with {finished.returncode}: {finished.stderr.strip()[-400:]}")
+            try:
+                report = json.load(open(out.name))
+            except (OSError, ValueError) as failure:
+                problem(f"{bench} wrote no readable report (does it have the rows {', '.join(rows)}?): {failure}")
+                break
+        for entry in report.get("benchmarks", []):
+            if entry.get("run_type", "iteration") != "iteration":
+                continue
+            row = re.sub(OPTION_SUFFIXES + "$", "", entry["run_name"])
+            if entry.get("error_occurred"):
+                if (bench, row) not in broken:
+                    problem(f"{bench} {row}: {entry.get('error_message', 'error')}")
+                broken.add((bench, row))
+                continue
+            entry["process"] = process
+            runs.setdefault((bench, row), []).append(entry)
 
 
-def median_of(bench, row, counter=None):
-    """The row's median over its repetitions: time in ns, or the counter as it is."""
-    entries = runs.get((bench, row))
+def median_of(bench, row, counter=None, process=None):
+    """The row's median over its repetitions (of one process, or all): time in ns, or the counter."""
+    entries = [entry for entry in runs.get((bench, row), []) if process is None or entry["process"] == process]
     if not entries:
         return None
     if counter is not None:
@@ -168,13 +178,19 @@ for goal in selected:
         unmeasured += 1
         continue
     if goal["unit"] == "x":
+        # Each process's row against its own peer, then the median of those ratios.
+        ratios = []
+        for process in sorted({entry["process"] for entry in runs[(bench, row)]}):
+            mine, theirs = median_of(bench, row, None, process), median_of(bench, peer, None, process)
+            if mine and theirs:
+                ratios.append(mine / theirs)
         if goal["operator"] == "<=":
-            ratio = measured / reference
+            ratio = statistics.median(ratios)
             passed = ratio <= goal["value"]
             text = f"{ratio:.2f}x {peer} ({show_time(measured)} against {show_time(reference)})"
             target = f"at most {goal['value']:g}x"
         else:
-            ratio = reference / measured
+            ratio = 1 / statistics.median(ratios)
             passed = ratio >= goal["value"]
             text = f"{ratio:.1f}x faster than {peer} ({show_time(measured)} against {show_time(reference)})"
             target = f"at least {goal['value']:g}x faster"
