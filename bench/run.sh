@@ -9,7 +9,9 @@
 #              not the figures
 #
 # A ratio is the median of each run's ratio of the row's median to its peer's, both from that
-# run; the times shown are the medians over every run. Builds nothing. Exit status: 0 when every goal passed, 1 when one failed, 2 when a goal could
+# run; the times shown are the medians over every run.
+#
+# Builds nothing. Exit status: 0 when every goal passed, 1 when one failed, 2 when a goal could
 # not be measured (a missing executable or row, a row that reported an error).
 #
 # Environment:
