@@ -12,7 +12,8 @@
 // How an object gets its dependencies: a constructor taking Resolver& is preferred over a
 // default constructor; then a public Construct(Resolver&) and a public Inject(Resolver&), when
 // the type has them, are called in that order. Scene components (RegisterComponent*,
-// template components) are not constructed by the container, only Construct/Inject-ed.
+// template components) are not constructed by the container, only Construct/Inject-ed, and
+// only once: a component its registration injected is skipped by its scene's scope.
 // Existing instances (RegisterInstance) are taken as they are.
 
 #include <concepts>

@@ -9,6 +9,7 @@
 //      components, it also comes before what their injection would pull in;
 //   2. every registration exposed as an entry-point interface is created, in registration order;
 //   3. Initialize on every IInitializable, in registration order.
+// A ScopeContext then injects the components of its scene that no registration named.
 // Start on every IStartable runs once, from Start(): a ScopeContext calls it in its own Start,
 // before any ordinary component of its scene starts. A scope that nobody starts starts itself
 // on the first call of FixedTick, Tick or LateTick, whichever comes first.
