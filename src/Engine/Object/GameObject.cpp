@@ -15,9 +15,9 @@ GameObject::GameObject(Scene& owningScene, GameObject* parentObject, std::string
     : Object(owningScene.GetApplication(), std::move(objectName)),
       scene(&owningScene),
       parent(parentObject),
-      activeSelf(active),
-      // A child made under an object that is going away goes with it.
-      destroyed(parentObject != nullptr && parentObject->destroyed) {
+      activeSelf(active) {
+  // A child made under an object that is going away goes with it.
+  destroyed = parentObject != nullptr && parentObject->destroyed;
   std::unique_ptr<Component> own;
   {
     const ConstructionScope scope(*this);

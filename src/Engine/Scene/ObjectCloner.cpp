@@ -94,6 +94,7 @@ GameObject* ObjectCloner::Clone(const GameObject& original, Scene& scene, Transf
   }
 
   if (parent != nullptr) root.GetTransform().SetParent(parent, false);
+  root.GetScene().InjectHierarchy(root);
   root.SetActive(original.ActiveSelf());
   return &root;
 }
