@@ -1,15 +1,20 @@
 // The showcase frame: what the front end costs to draw it (offscreen, SDL's software
-// renderer, 540 x 960) beside what the engine costs to run it headless. Counters:
-// median_us and p99_us over the measured frames (each timed on its own).
+// renderer, 540 x 960) beside what the engine costs to run it headless, and the headless
+// frame of an empty scene in the same run as its floor. Counters: median_us and p99_us over
+// the measured frames (each timed on its own), and allocs_per_frame, the heap allocations
+// inside the measured frames (a counting global operator new), which must stay 0 headless.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <new>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Core/CoreComponents.h"
@@ -18,9 +23,36 @@
 #include "Frontend/Display.h"
 
 namespace {
+std::atomic<long> allocations{0};
+}  // namespace
 
-struct Showcase {
-  Showcase() {
+// The replacement pairs malloc with free by design; g++ cannot see that through the operators.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+void* operator new(std::size_t size) {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+  return std::malloc(size == 0 ? 1 : size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
+void operator delete(void* memory) noexcept { std::free(memory); }
+void operator delete[](void* memory) noexcept { std::free(memory); }
+void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+void operator delete[](void* memory, std::size_t) noexcept { std::free(memory); }
+void operator delete(void* memory, const std::nothrow_t&) noexcept { std::free(memory); }
+void operator delete[](void* memory, const std::nothrow_t&) noexcept { std::free(memory); }
+
+namespace {
+
+// An application with the offscreen display open (so texts are measured by the real font),
+// the scene loaded and ten frames run and drawn. Null scene text: the shipped Showcase.
+struct LoadedScene {
+  explicit LoadedScene(const char* sceneText = nullptr) {
     ::setenv("SDL_VIDEODRIVER", "dummy", 1);
     Engine::ApplicationSettings settings;
     settings.ContentDir = std::filesystem::path(MERGECAMP_SOURCE_DIR) / "data";
@@ -29,7 +61,11 @@ struct Showcase {
     Core::RegisterCoreComponents(app->Components());
     std::string error;
     display = Frontend::Display::OpenOffscreen(*app, error);
-    if (!display || !app->Scenes().LoadSceneNow("Showcase").Loaded) std::abort();
+    if (!display) std::abort();
+    const bool loaded = sceneText == nullptr
+                            ? app->Scenes().LoadSceneNow("Showcase").Loaded
+                            : app->Scenes().LoadSceneFromText("Empty", sceneText, "Empty.json").Loaded;
+    if (!loaded) std::abort();
     for (int i = 0; i < 10; ++i) {
       app->Step(1.0f / 60.0f);
       display->Draw();
@@ -43,10 +79,15 @@ template <class Frame>
 void Measure(benchmark::State& state, Frame&& frame) {
   std::vector<double> micros;
   micros.reserve(4096);
+  // Only what the frame allocates counts, not the growth of the list of timings.
+  long frameAllocations = 0;
   for (auto _ : state) {
+    const long before = allocations.load(std::memory_order_relaxed);
     const auto start = std::chrono::steady_clock::now();
     frame();
-    micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+    const auto end = std::chrono::steady_clock::now();
+    frameAllocations += allocations.load(std::memory_order_relaxed) - before;
+    micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
   }
   std::sort(micros.begin(), micros.end());
   const auto at = [&micros](double q) {
@@ -54,10 +95,12 @@ void Measure(benchmark::State& state, Frame&& frame) {
   };
   state.counters["median_us"] = at(0.5);
   state.counters["p99_us"] = at(0.99);
+  state.counters["allocs_per_frame"] =
+      benchmark::Counter(static_cast<double>(frameAllocations), benchmark::Counter::kAvgIterations);
 }
 
 void ShowcaseDraw(benchmark::State& state) {
-  Showcase showcase;
+  LoadedScene showcase;
   Measure(state, [&] { showcase.display->Draw(); });
   const Frontend::FrameStats& frame = showcase.display->GetRenderer().LastFrame();
   state.counters["triangles"] = static_cast<double>(frame.Triangles);
@@ -67,10 +110,29 @@ void ShowcaseDraw(benchmark::State& state) {
 BENCHMARK(ShowcaseDraw)->Unit(benchmark::kMicrosecond);
 
 void ShowcaseHeadlessStep(benchmark::State& state) {
-  Showcase showcase;
+  LoadedScene showcase;
   Measure(state, [&] { showcase.app->Step(1.0f / 60.0f); });
 }
 BENCHMARK(ShowcaseHeadlessStep)->Unit(benchmark::kMicrosecond);
+
+// The same frame with the mouse moving over the panel every frame, so the event system casts
+// its rays each time (a steady frame skips them).
+void ShowcaseHeadlessStepPointerMoving(benchmark::State& state) {
+  LoadedScene showcase;
+  int frame = 0;
+  Measure(state, [&] {
+    showcase.app->GetInput().SetMousePosition({200.0f + static_cast<float>(frame++ % 100), 500.0f});
+    showcase.app->Step(1.0f / 60.0f);
+  });
+}
+BENCHMARK(ShowcaseHeadlessStepPointerMoving)->Unit(benchmark::kMicrosecond);
+
+// The floor under the row above: the same application and display with an empty scene.
+void EmptySceneHeadlessStep(benchmark::State& state) {
+  LoadedScene empty(R"({"objects": []})");
+  Measure(state, [&] { empty.app->Step(1.0f / 60.0f); });
+}
+BENCHMARK(EmptySceneHeadlessStep)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,15 +1,22 @@
-// Cost of a change notification against its peer, a direct std::function call, measured in the
-// same run. The allocs/op counter comes from a counting global operator new and must stay 0.
+// Cost of a change notification against its peers, measured in the same run: a direct
+// std::function call, a loop over a vector of them, and boost's signals. The allocs/op counter
+// comes from a counting global operator new and must stay 0 on the engine's rows.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <memory>
 #include <new>
 #include <string>
 #include <tuple>
+#include <utility>
+#include <vector>
+
+#include <boost/signals2/signal.hpp>
 
 #include "Engine/Reflection/Fields.h"
 #include "Quillfern/Helpers/Reactive/ReactiveDictionary.h"
@@ -80,11 +87,33 @@ void ChainedStdFunctionCalls(benchmark::State& state) {
 }
 BENCHMARK(ChainedStdFunctionCalls);
 
-// The engine event alone, with the same listener: what any notification costs at least.
+// The argument of the raise rows is the number of listeners, all the same small lambda.
+using IntListener = std::function<void(int)>;
+
+IntListener Accumulate(int& sink) {
+  return [&sink](int value) { sink += value; };
+}
+
+// The peer of a raise: what a hand-written list of callbacks costs.
+void StdFunctionLoop(benchmark::State& state) {
+  int sink = 0;
+  std::vector<IntListener> listeners(static_cast<std::size_t>(state.range(0)), Accumulate(sink));
+  int next = 0;
+  const long before = allocations.load();
+  for (auto _ : state) {
+    ++next;
+    for (const IntListener& listener : listeners) listener(next);
+    benchmark::DoNotOptimize(sink);
+  }
+  ReportAllocations(state, before);
+}
+BENCHMARK(StdFunctionLoop)->Arg(1)->Arg(8);
+
+// The engine event alone, with the same listeners: what any notification costs at least.
 void EventInvoke(benchmark::State& state) {
   int sink = 0;
   Engine::Event<int> changed;
-  changed.Add(std::function<void(int)>([&sink](int value) { sink += value; }));
+  for (int i = 0; i < state.range(0); ++i) changed.Add(Accumulate(sink));
   int next = 0;
   const long before = allocations.load();
   for (auto _ : state) {
@@ -93,7 +122,57 @@ void EventInvoke(benchmark::State& state) {
   }
   ReportAllocations(state, before);
 }
-BENCHMARK(EventInvoke);
+BENCHMARK(EventInvoke)->Arg(1)->Arg(8);
+
+// The library peer: a thread-safe signal with the same listeners.
+void Signals2Invoke(benchmark::State& state) {
+  int sink = 0;
+  boost::signals2::signal<void(int)> changed;
+  for (int i = 0; i < state.range(0); ++i) changed.connect(Accumulate(sink));
+  int next = 0;
+  const long before = allocations.load();
+  for (auto _ : state) {
+    changed(++next);
+    benchmark::DoNotOptimize(sink);
+  }
+  ReportAllocations(state, before);
+}
+BENCHMARK(Signals2Invoke)->Arg(1)->Arg(8);
+
+// A view subscribing on enable and leaving on disable, with the argument's number of other
+// listeners already there.
+void EventAddRemove(benchmark::State& state) {
+  int sink = 0;
+  Engine::Event<int> changed;
+  for (int i = 0; i < state.range(0); ++i) changed.Add(Accumulate(sink));
+  const long before = allocations.load();
+  for (auto _ : state) {
+    const Engine::ListenerId id = changed.Add(Accumulate(sink));
+    benchmark::DoNotOptimize(changed.Remove(id));
+  }
+  ReportAllocations(state, before);
+}
+BENCHMARK(EventAddRemove)->Arg(0)->Arg(4);
+
+// Its peer: a vector of (id, callback) with room reserved, pushed onto and swap-removed by id.
+void VectorPushSwapRemove(benchmark::State& state) {
+  int sink = 0;
+  std::vector<std::pair<std::uint64_t, IntListener>> listeners;
+  listeners.reserve(16);
+  std::uint64_t lastId = 0;
+  for (int i = 0; i < state.range(0); ++i) listeners.emplace_back(++lastId, Accumulate(sink));
+  const long before = allocations.load();
+  for (auto _ : state) {
+    const std::uint64_t id = ++lastId;
+    listeners.emplace_back(id, Accumulate(sink));
+    const auto found = std::find_if(listeners.begin(), listeners.end(), [id](const auto& entry) { return entry.first == id; });
+    std::swap(*found, listeners.back());
+    listeners.pop_back();
+    benchmark::DoNotOptimize(listeners.data());
+  }
+  ReportAllocations(state, before);
+}
+BENCHMARK(VectorPushSwapRemove)->Arg(0)->Arg(4);
 
 void ReactiveValueAssign(benchmark::State& state) {
   int sink = 0;
@@ -113,6 +192,7 @@ BENCHMARK(ReactiveValueAssign);
 // its field-table wiring, as during play.
 class EconomyLikeSlot final : public Quillfern::Persistence::SlotBase<EconomyLikeSlot> {
  public:
+  EconomyLikeSlot() { WireMembers(); }
   ReactiveDictionary<std::string, ReactiveValue<double>> Resources;
   static constexpr auto Fields() { return std::tuple{Engine::Field("Resources", &EconomyLikeSlot::Resources)}; }
 };

@@ -14,6 +14,7 @@
 
 #include "Core/CoreComponents.h"
 #include "Engine/Application.h"
+#include "Engine/Assets/AssetRef.h"
 #include "Engine/Object/GameObject.h"
 #include "Engine/Scene/ComponentRegistry.h"
 #include "Engine/Scene/SceneManager.h"
@@ -30,6 +31,16 @@ struct Price {
   std::int64_t amount = 0;
   static constexpr auto Fields() {
     return std::tuple{Engine::Field("id", &Price::id), Engine::Field("amount", &Price::amount)};
+  }
+};
+
+// A configuration asset that refers to others (and may close a cycle).
+class Tuning : public Engine::Asset {
+ public:
+  int coins = 0;
+  Engine::AssetRef<Tuning> next;
+  static constexpr auto Fields() {
+    return std::tuple{Engine::Field("coins", &Tuning::coins), Engine::Field("next", &Tuning::next)};
   }
 };
 
@@ -53,6 +64,8 @@ class Everything : public Engine::Component {
   Engine::Ref<Engine::GameObject> target;
   Engine::Ref<Everything> peer;
   std::vector<Engine::Ref<Engine::Transform>> stops;
+  Engine::AssetRef<Tuning> tuning;
+  std::vector<Engine::AssetRef<Engine::Asset>> assets;
 
   static constexpr auto Fields() {
     using Engine::Field;
@@ -64,7 +77,8 @@ class Everything : public Engine::Component {
                       Field("turn", &Everything::turn),       Field("tint", &Everything::tint),
                       Field("prices", &Everything::prices),   Field("switches", &Everything::switches),
                       Field("target", &Everything::target),   Field("peer", &Everything::peer),
-                      Field("stops", &Everything::stops)};
+                      Field("stops", &Everything::stops),     Field("tuning", &Everything::tuning),
+                      Field("assets", &Everything::assets)};
   }
 
  protected:
@@ -84,6 +98,9 @@ struct World {
   World() {
     content = std::filesystem::temp_directory_path() / ("mergecamp-fuzz-" + std::to_string(::getpid()));
     std::filesystem::create_directories(content / "templates");
+    std::filesystem::create_directories(content / "assets");
+    Write("assets/Tuning.json", R"({"coins": 3, "next": "Other"})");
+    Write("assets/Other.json", R"({"$type": "Tuning", "next": "Tuning"})");
     Write("templates/Box.json", R"({"name": "Box", "components": [{"type": "Everything", "peer": ":Everything"}],
                                     "children": [{"name": "Lid", "components": [{"type": "Plain"}]}]})");
     Write("templates/Crate.json", R"({"template": "Box", "overrides": {"Lid": {"active": false}}})");
@@ -96,6 +113,7 @@ struct World {
     Core::RegisterCoreComponents(app->Components());
     app->Components().Register<Everything>("Everything");
     app->Components().Register<Plain>("Plain");
+    app->Assets().Register<Tuning>("Tuning");
   }
 
   void Write(const std::string& relative, std::string_view text) const {

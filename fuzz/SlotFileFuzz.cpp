@@ -42,6 +42,7 @@ struct Record {
 // One member of every kind the game's slots hold.
 class FuzzSlot final : public Quillfern::Persistence::SlotBase<FuzzSlot> {
  public:
+  FuzzSlot() { WireMembers(); }
   ReactiveValue<bool> Flag{true};
   ReactiveValue<int> Number{1};
   ReactiveValue<float> Ratio{0.5f};

@@ -8,7 +8,7 @@ packages=(
   nlohmann-json3-dev libssl-dev libcurl4-openssl-dev libcpp-httplib-dev
   libfmt-dev libglm-dev libutf8proc-dev libcli11-dev libspdlog-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev fonts-dejavu-core
-  googletest libgtest-dev libgmock-dev libbenchmark-dev libboost-dev
+  googletest libgtest-dev libgmock-dev libbenchmark-dev libboost-dev python3
   clang-14 libclang-rt-14-dev xvfb imagemagick
 )
 

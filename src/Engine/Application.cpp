@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "Engine/Assets/AssetRegistry.h"
 #include "Engine/Audio/SilentAudioBackend.h"
 #include "Engine/EngineComponents.h"
 #include "Engine/Navigation/NavMesh.h"
@@ -32,12 +33,13 @@ Application::Application(ApplicationSettings applicationSettings)
       random(settings.Seed),
       routines(time, logger, objects),
       tweens(time, &objects, TweenSeed(settings.Seed)),
-      canvases(std::make_unique<UI::CanvasSystem>()),
+      canvases(std::make_unique<UI::CanvasSystem>(screen, changes)),
       eventSystem(std::make_unique<EventSystem>(*this)),
       components(std::make_unique<ComponentRegistry>(*this)),
       loop(std::make_unique<PlayerLoop>(*this)),
       navMesh(std::make_unique<NavMesh>(*this)),
       audioBackend(std::make_unique<SilentAudioBackend>()),
+      assets(std::make_unique<AssetRegistry>(*this)),
       scenes(std::make_unique<SceneManager>(*this)),
       services(std::make_unique<ServiceStore>(*this)) {
   RegisterEngineComponents(*components);
@@ -73,6 +75,9 @@ Application::~Application() {
   scenes->UnloadAll();
   scenes.reset();
   services.reset();
+  // Freed while the registry can still answer what they are.
+  assets->UnloadAll();
+  assets.reset();
   loop.reset();
   components.reset();
   std::erase(alive, this);

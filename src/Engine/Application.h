@@ -21,11 +21,13 @@
 #include "Engine/Math/Random.h"
 #include "Engine/Object/ObjectTable.h"
 #include "Engine/Routines/RoutineRunner.h"
+#include "Engine/Scene/SceneChanges.h"
 #include "Engine/Time/Time.h"
 #include "Engine/Tween/TweenManager.h"
 
 namespace Engine {
 
+class AssetRegistry;
 class ComponentRegistry;
 class IAudioBackend;
 class NavMesh;
@@ -61,12 +63,17 @@ class Application {
 
   ObjectTable& Objects() { return objects; }
   const ObjectTable& Objects() const { return objects; }
+  // What changed in the scenes, for the passes that skip unchanged frames (see SceneChanges.h).
+  SceneChanges& Changes() { return changes; }
+  const SceneChanges& Changes() const { return changes; }
   Time& GetTime() { return time; }
   Logger& GetLogger() { return logger; }
   Random& GetRandom() { return random; }
   RoutineRunner& Routines() { return routines; }
   SceneManager& Scenes() { return *scenes; }
   ComponentRegistry& Components() { return *components; }
+  // The configuration assets read from <content>/assets/ (see Engine/Assets/AssetRegistry.h).
+  AssetRegistry& Assets() { return *assets; }
   PlayerLoop& Loop() { return *loop; }
   // State of the layers above the engine that would otherwise be static (see ServiceStore.h).
   ServiceStore& Services() { return *services; }
@@ -120,6 +127,8 @@ class Application {
 
  private:
   ApplicationSettings settings;
+  // Before everything that owns objects: they count themselves out as they are freed.
+  SceneChanges changes;
   // Declared first: objects of the other members unregister from it when they go.
   ObjectTable objects;
   Logger logger;
@@ -143,6 +152,8 @@ class Application {
   std::unique_ptr<NavMesh> navMesh;
   std::unique_ptr<IAudioBackend> audioBackend;
   std::uint64_t audioBackendGeneration = 0;
+  // Outlives the scenes and the services, which may read their assets while they go.
+  std::unique_ptr<AssetRegistry> assets;
   // After the loop: its objects use everything above while they are torn down.
   std::unique_ptr<SceneManager> scenes;
   // Outlives the scenes, whose objects' OnDestroy may still reach their services.

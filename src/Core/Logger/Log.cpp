@@ -1,19 +1,26 @@
 #include "Core/Logger/Log.h"
 
+#include <atomic>
+
 #include "Core/Logger/EngineLogHandler.h"
 
 namespace Core::Logger {
 
 namespace {
-thread_local std::shared_ptr<ILogHandler> current;
+// Atomic: a thread may replace the handler while others trace through it.
+std::atomic<std::shared_ptr<ILogHandler>> current;
 }  // namespace
 
-const std::shared_ptr<ILogHandler>& Log::Handler() {
-  if (!current) current = std::make_shared<EngineLogHandler>();
-  return current;
+std::shared_ptr<ILogHandler> Log::Handler() {
+  std::shared_ptr<ILogHandler> handler = current.load();
+  if (handler != nullptr) return handler;
+  std::shared_ptr<ILogHandler> installed = std::make_shared<EngineLogHandler>();
+  // Another thread may install one first; then that one is everybody's.
+  if (current.compare_exchange_strong(handler, installed)) return installed;
+  return handler;
 }
 
-void Log::SetHandler(std::shared_ptr<ILogHandler> handler) { current = std::move(handler); }
+void Log::SetHandler(std::shared_ptr<ILogHandler> handler) { current.store(std::move(handler)); }
 
 void Log::Trace(LogTag tag, std::string_view message) { Trace(tag, Engine::LogType::Log, message); }
 
@@ -34,7 +41,7 @@ void Log::TraceError(LogTag tag, const Engine::Object* context, std::string_view
 }
 
 void Log::Trace(LogTag tag, Engine::LogType type, std::string_view message) {
-  // Held for the call: a handler that replaces itself must not be freed while it runs.
+  // Held for the call: a handler replaced meanwhile must not be freed while it runs.
   const std::shared_ptr<ILogHandler> handler = Handler();
   handler->Trace(tag, type, message);
 }

@@ -4,8 +4,9 @@
 //
 //   Log::TraceWarning(LogTag::DI, scope, "Missing info in root scope context.");
 //
-// The handler is kept per thread (several games may run on several threads); an
-// EngineLogHandler is installed the first time a thread uses Log.
+// One handler serves the whole process, whichever thread sets or uses it; an EngineLogHandler
+// is installed the first time Log is used. The default handler writes to the log of the
+// application the calling thread works for.
 
 #include <memory>
 #include <string_view>
@@ -24,7 +25,7 @@ class Log {
  public:
   Log() = delete;
 
-  static const std::shared_ptr<ILogHandler>& Handler();
+  static std::shared_ptr<ILogHandler> Handler();
   // Null puts the default handler back.
   static void SetHandler(std::shared_ptr<ILogHandler> handler);
 

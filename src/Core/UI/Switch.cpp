@@ -1,5 +1,6 @@
 #include "Core/UI/Switch.h"
 
+#include "Engine/Application.h"
 #include "Engine/Tween/ColorTweens.h"
 #include "Engine/Tween/TweenManager.h"
 

@@ -10,7 +10,7 @@ bool SendAnimationEvent(GameObject& object, const AnimationEvent& event) {
   for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
     Component& component = object.GetComponentAt(i);
     if (component.IsDestroyed()) continue;
-    if (auto* receiver = dynamic_cast<AnimationEventReceiver*>(&component)) {
+    if (auto* receiver = ComponentCast<AnimationEventReceiver>(&component)) {
       handled = receiver->OnAnimationEvent(event) || handled;
     }
   }

@@ -12,7 +12,8 @@
 // How an object gets its dependencies: a constructor taking Resolver& is preferred over a
 // default constructor; then a public Construct(Resolver&) and a public Inject(Resolver&), when
 // the type has them, are called in that order. Scene components (RegisterComponent*,
-// template components) are not constructed by the container, only Construct/Inject-ed.
+// template components) are not constructed by the container, only Construct/Inject-ed, and
+// only once: a component its registration injected is skipped by its scene's scope.
 // Existing instances (RegisterInstance) are taken as they are.
 
 #include <concepts>
@@ -22,6 +23,7 @@
 #include <vector>
 
 #include "Engine/DI/Errors.h"
+#include "Engine/DI/Injection.h"
 #include "Engine/DI/Registration.h"
 #include "Engine/DI/RegistrationBuilder.h"
 #include "Engine/DI/Resolver.h"
@@ -31,27 +33,6 @@
 namespace Engine::DI {
 
 namespace Detail {
-
-template <class T>
-concept HasConstruct = requires(T& object, Resolver& resolver) { object.Construct(resolver); };
-template <class T>
-concept HasInject = requires(T& object, Resolver& resolver) { object.Inject(resolver); };
-
-template <class T>
-void InjectInto(void* object, Resolver& resolver) {
-  T& target = *static_cast<T*>(object);
-  if constexpr (HasConstruct<T>) target.Construct(resolver);
-  if constexpr (HasInject<T>) target.Inject(resolver);
-}
-
-template <class T>
-constexpr void (*InjectorFor())(void*, Resolver&) {
-  if constexpr (HasConstruct<T> || HasInject<T>) {
-    return &InjectInto<T>;
-  } else {
-    return nullptr;
-  }
-}
 
 template <class T>
 Created Construct(Resolver& resolver) {

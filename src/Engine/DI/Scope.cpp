@@ -98,27 +98,36 @@ void Scope::Drive(const std::vector<Binding>& list, void (I::*operation)()) {
   }
 }
 
-void Scope::EnsureStarted() {
-  if (started) return;
+bool Scope::IsCreating(std::type_index type) const {
+  for (const Scope* current = this; current != nullptr; current = current->parent) {
+    for (const Slot& slot : current->slots) {
+      if (slot.Status == State::Creating && slot.Entry->Type == type) return true;
+    }
+  }
+  return false;
+}
+
+void Scope::Start() {
+  if (started || disposed) return;
   started = true;
   Drive(startables, &IStartable::Start);
 }
 
 void Scope::FixedTick() {
   if (disposed) return;
-  EnsureStarted();
+  Start();
   Drive(fixedTickables, &IFixedTickable::FixedTick);
 }
 
 void Scope::Tick() {
   if (disposed) return;
-  EnsureStarted();
+  Start();
   Drive(tickables, &ITickable::Tick);
 }
 
 void Scope::LateTick() {
   if (disposed) return;
-  EnsureStarted();
+  Start();
   Drive(lateTickables, &ILateTickable::LateTick);
 }
 

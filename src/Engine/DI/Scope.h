@@ -9,9 +9,10 @@
 //      components, it also comes before what their injection would pull in;
 //   2. every registration exposed as an entry-point interface is created, in registration order;
 //   3. Initialize on every IInitializable, in registration order.
-// Start on every IStartable runs once, at the beginning of the first frame: the first call of
-// FixedTick, Tick or LateTick, whichever the loop makes first. That is where an engine starts
-// its scene objects too, so services and components start in the same frame.
+// A ScopeContext then injects the components of its scene that no registration named.
+// Start on every IStartable runs once, from Start(): a ScopeContext calls it in its own Start,
+// before any ordinary component of its scene starts. A scope that nobody starts starts itself
+// on the first call of FixedTick, Tick or LateTick, whichever comes first.
 //
 // A child scope resolves from itself first, then from its parents; a parent never sees its
 // children. Each scope drives only its own entry points; the game loop ticks every live scope.
@@ -56,7 +57,19 @@ class Scope {
 
   Scope* Parent() const { return parent; }
 
-  // Each does nothing once the scope is disposed.
+  // Fills an object the scope neither made nor registered (a scene component):
+  // inject(Resolver&) resolves from this scope, with no named values.
+  template <class F>
+  void InjectUnregistered(F&& inject) {
+    Resolver resolver(*this, nullptr, nullptr);
+    inject(resolver);
+  }
+  // True while a registration of type, here or in a parent, is being made: what its factory
+  // instantiates is left to that registration, which injects it with its named values.
+  bool IsCreating(std::type_index type) const;
+
+  // Each does nothing once the scope is disposed. Start runs the IStartables once.
+  void Start();
   void FixedTick();
   void Tick();
   void LateTick();
@@ -87,7 +100,6 @@ class Scope {
   const std::vector<Binding>* Bindings(std::type_index type) const;
   void* Get(const Binding& binding, const Resolver* requester);
   void Activate(std::size_t index, const Resolver* requester);
-  void EnsureStarted();
   template <class I>
   void Drive(const std::vector<Binding>& list, void (I::*operation)());
 

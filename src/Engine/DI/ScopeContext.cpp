@@ -1,8 +1,17 @@
 #include "Engine/DI/ScopeContext.h"
 
 #include "Engine/Application.h"
+#include "Engine/Scene/PlayerLoop.h"
 
 namespace Engine::DI {
+
+Component* Detail::InstantiateForRegistration(SceneManager& scenes, const std::string& templateName,
+                                              Resolver& resolver,
+                                              Component* (*take)(GameObject& instance, Resolver& resolver)) {
+  const PlayerLoop::WakeBatch batch(scenes.GetApplication().Loop());
+  GameObject* instance = scenes.Instantiate(templateName);
+  return instance != nullptr ? take(*instance, resolver) : nullptr;
+}
 
 ScopeContext* ScopeContext::FindRoot(SceneManager& scenes) {
   for (ScopeContext* context : scenes.FindObjectsOfType<ScopeContext>(true)) {
@@ -15,13 +24,32 @@ void ScopeContext::Awake() {
   SceneManager& scenes = GetApplication().Scenes();
   ContainerBuilder builder;
   Configure(builder);
+  // What building instantiates wakes once every component is injected, at the end of this.
+  const PlayerLoop::WakeBatch batch(GetApplication().Loop());
   if (IsRoot()) {
     Object::DontDestroyOnLoad(&GetGameObject());
     scope = builder.Build();
+  } else {
+    ScopeContext* root = FindRoot(scenes);
+    scope = root != nullptr ? builder.Build(*root->scope) : builder.Build();
+  }
+  Scene& scene = GetGameObject().GetScene();
+  if (scene.scope != nullptr) {
+    GetLogger().LogWarning("\"" + scene.GetName() + "\" already has a scope; this one injects none of its components",
+                           this);
     return;
   }
-  ScopeContext* root = FindRoot(scenes);
-  scope = root != nullptr ? builder.Build(*root->scope) : builder.Build();
+  scene.scope = scope.get();
+  claimed = &scene;
+  scene.InjectAll();
+  if (IsRoot()) {
+    // Scenes without a scope of their own are injected from the root.
+    for (std::size_t i = 0; i < scenes.SceneCount(); ++i) scenes.GetSceneAt(i).InjectAll();
+  }
+}
+
+void ScopeContext::Start() {
+  if (scope != nullptr && !scope->IsDisposed()) scope->Start();
 }
 
 void ScopeContext::FixedUpdate() {
@@ -37,9 +65,16 @@ void ScopeContext::LateUpdate() {
 }
 
 void ScopeContext::OnDestroy() {
-  // A root disposes its children first; a child already disposed that way is left alone.
-  if (scope != nullptr && !scope->IsDisposed()) scope->Dispose();
-  scope.reset();
+  if (claimed != nullptr && claimed->scope == scope.get()) claimed->scope = nullptr;
+  claimed = nullptr;
+  if (scope == nullptr) return;
+  // Disposed once the objects going now are freed: their OnDisable and OnDestroy may still
+  // use the services. A root disposes its children first; one already disposed that way is
+  // left alone.
+  std::shared_ptr<Scope> retired = std::move(scope);
+  GetApplication().Loop().AfterDestruction([retired] {
+    if (!retired->IsDisposed()) retired->Dispose();
+  });
 }
 
 }  // namespace Engine::DI

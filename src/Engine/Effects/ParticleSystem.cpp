@@ -19,7 +19,7 @@ void VisitChildren(GameObject& object, const auto& visit) {
   for (std::size_t i = 0; i < object.ChildCount(); ++i) {
     GameObject& child = object.GetChild(i);
     for (std::size_t c = 0; c < child.ComponentCount(); ++c) {
-      if (auto* system = dynamic_cast<ParticleSystem*>(&child.GetComponentAt(c))) visit(*system);
+      if (auto* system = ComponentCast<ParticleSystem>(&child.GetComponentAt(c))) visit(*system);
     }
     VisitChildren(child, visit);
   }

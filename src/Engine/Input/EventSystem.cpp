@@ -105,12 +105,24 @@ void EventSystem::Process() {
   }
   const bool releaseFirst = pointerDown && pressed && released;
 
+  const CastInputs scene = CurrentCastInputs();
+  const bool still = hasPosition && position == pointer.Position && !pressed && !released && !pointerDown && !touch &&
+                     input.MouseScrollDelta() == glm::vec2(0.0f);
+  if (still && castValid && scene == castFor) {
+    // Nothing under the resting pointer can have changed: the last cast and hover stand.
+    pointer.PointerId = id;
+    pointer.Delta = glm::vec2(0.0f);
+    return;
+  }
+
   pointer.PointerId = id;
   pointer.Delta = hasPosition ? position - pointer.Position : glm::vec2(0.0f);
   pointer.Position = position;
   hasPosition = true;
   RaycastAll(pointer, results);
   pointer.CurrentRaycast = results.empty() ? RaycastResult{} : results.front();
+  castFor = scene;
+  castValid = true;
   GameObject* over = pointer.CurrentRaycast.Object.Get();
 
   // A finger hovers only while it is down.
@@ -126,6 +138,12 @@ void EventSystem::Process() {
     Release(over);
     if (touch) UpdateHover(nullptr);
   }
+}
+
+EventSystem::CastInputs EventSystem::CurrentCastInputs() const {
+  const SceneChanges& changes = app.Changes();
+  const Screen& screen = app.GetScreen();
+  return CastInputs{changes.Structure(), changes.Moves(), changes.Layout(), screen.Width(), screen.Height()};
 }
 
 void EventSystem::UpdateHover(GameObject* over) {
@@ -223,6 +241,7 @@ void EventSystem::LetGo() {
   pointer.CurrentRaycast = {};
   hovered.clear();
   pointerDown = false;
+  castValid = false;
 }
 
 void EventSystem::SetSelectedGameObject(GameObject* object) {

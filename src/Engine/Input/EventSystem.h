@@ -27,9 +27,18 @@
 // one sets Used. A steady frame (nothing pressed or released, no change of hover) allocates
 // nothing.
 //
+// A pointer that stands still (no move, press, release or scroll, not held down) is ray cast
+// again only after something could have changed what lies under it: an object or component
+// made, freed, activated, enabled or re-parented, a Transform moved, a UI layout or ray-cast
+// value changed (see SceneChanges), or the screen resized. So an object that moves away from
+// a resting mouse, or is destroyed or hidden under it, gets its exit in the next frame, and
+// one that arrives gets its enter. A camera's lens or a collider's size changed on its own is
+// not seen until one of those happens or the pointer moves.
+//
 // Drag threshold: 10 pixels at 160 dpi, scaled with the screen's dpi, so a finger travels
 // the same physical distance (about 1.6 mm) before a drag begins on any phone.
 
+#include <cstdint>
 #include <vector>
 
 #include "Engine/Input/PointerEvents.h"
@@ -92,8 +101,21 @@ class EventSystem {
   void Release(GameObject* over);
   void LetGo();
 
+  // What the last ray cast saw of the scene and the screen.
+  struct CastInputs {
+    std::uint64_t Structure = 0;
+    std::uint64_t Moves = 0;
+    std::uint64_t Layout = 0;
+    int ScreenWidth = 0;
+    int ScreenHeight = 0;
+    bool operator==(const CastInputs&) const = default;
+  };
+  CastInputs CurrentCastInputs() const;
+
   Application& app;
   PointerEventData pointer;
+  CastInputs castFor;
+  bool castValid = false;
   // The objects the pointer is over, the hit first, then its parents.
   std::vector<Ref<GameObject>> hovered;
   std::vector<RaycastResult> results;
@@ -110,7 +132,7 @@ GameObject* EventSystem::GetEventHandler(GameObject* from) {
   for (GameObject* object = from; object != nullptr; object = object->GetParent()) {
     for (std::size_t i = 0; i < object->ComponentCount(); ++i) {
       Component& component = object->GetComponentAt(i);
-      if (component.IsActiveAndEnabled() && dynamic_cast<H*>(&component) != nullptr) return object;
+      if (component.IsActiveAndEnabled() && ComponentCast<H>(&component) != nullptr) return object;
     }
   }
   return nullptr;
@@ -125,7 +147,7 @@ bool EventSystem::Execute(GameObject* target, PointerEventData& event, F&& call)
   for (std::size_t i = 0; i < target->ComponentCount(); ++i) {
     Component& component = target->GetComponentAt(i);
     if (!component.IsActiveAndEnabled()) continue;
-    if (H* handler = dynamic_cast<H*>(&component)) {
+    if (H* handler = ComponentCast<H>(&component)) {
       call(*handler);
       handled = true;
       if (event.Used) break;

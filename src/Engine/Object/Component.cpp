@@ -3,9 +3,11 @@
 #include <stdexcept>
 
 #include "Engine/Application.h"
+#include "Engine/DI/Scope.h"
 #include "Engine/Reflection/TypeName.h"
 #include "Engine/Scene/ComponentRegistry.h"
 #include "Engine/Scene/PlayerLoop.h"
+#include "Engine/Scene/Scene.h"
 #include "Engine/Scene/SceneManager.h"
 
 namespace Engine {
@@ -48,6 +50,10 @@ void Component::Refresh() {
   if (!lifeCycle || destroyed) return;
   if (!awoken) {
     if (!gameObject->ActiveInHierarchy()) return;
+    if (injector != nullptr && !injected) {
+      if (DI::Scope* scope = gameObject->GetScene().InjectingScope()) InjectFrom(*scope);
+      if (destroyed) return;
+    }
     awoken = true;
     Call(&Component::Awake, "Awake");
     if (destroyed) return;
@@ -55,11 +61,28 @@ void Component::Refresh() {
   const bool wanted = enabled && gameObject->ActiveInHierarchy();
   if (wanted && !on) {
     on = true;
+    GetApplication().Changes().MarkStructure();
     Call(&Component::OnEnable, "OnEnable");
     if (!started) GetApplication().Loop().QueueStart(*this);
   } else if (!wanted && on) {
     on = false;
+    GetApplication().Changes().MarkStructure();
     Call(&Component::OnDisable, "OnDisable");
+  }
+}
+
+void Component::InjectFrom(DI::Scope& scope) noexcept {
+  if (injector == nullptr || injected || scope.IsDisposed()) return;
+  // A template registration that is making this component injects it itself, with its
+  // named values, once its factory returns.
+  if (scope.IsCreating(typeid(*this))) return;
+  try {
+    scope.InjectUnregistered([this](DI::Resolver& resolver) { injector(*this, resolver); });
+  } catch (const std::exception& failure) {
+    GetApplication().GetLogger().LogException(
+        std::string(TypeName()) + ".Inject: " + std::string(DemangledName(typeid(failure))) + ": " + failure.what(), this);
+  } catch (...) {
+    GetApplication().GetLogger().LogException(std::string(TypeName()) + ".Inject: unknown exception", this);
   }
 }
 

@@ -15,21 +15,24 @@ GameObject::GameObject(Scene& owningScene, GameObject* parentObject, std::string
     : Object(owningScene.GetApplication(), std::move(objectName)),
       scene(&owningScene),
       parent(parentObject),
-      activeSelf(active),
-      // A child made under an object that is going away goes with it.
-      destroyed(parentObject != nullptr && parentObject->destroyed) {
+      activeSelf(active) {
+  // A child made under an object that is going away goes with it.
+  destroyed = parentObject != nullptr && parentObject->destroyed;
   std::unique_ptr<Component> own;
   {
     const ConstructionScope scope(*this);
     own.reset(new Transform());
   }
   own->lifeCycle = false;
+  own->componentType = &ComponentType::Of<Transform>();
   own->destroyed = destroyed;
   transform = static_cast<Transform*>(own.get());
   components.push_back(std::move(own));
+  GetApplication().Changes().MarkStructure();
 }
 
 GameObject::~GameObject() {
+  GetApplication().Changes().MarkStructure();
   // Children first, then the components newest first, the Transform last.
   children.clear();
   while (!components.empty()) components.pop_back();
@@ -64,12 +67,14 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
   Component& added = *component;
   if (destroyed) added.destroyed = true;
   components.push_back(std::move(component));
+  GetApplication().Changes().MarkStructure();
   added.Refresh();
 }
 
 void GameObject::RefreshActive() {
   const bool now = activeSelf && (parent == nullptr || parent->activeInHierarchy);
   if (now == activeInHierarchy) return;
+  GetApplication().Changes().MarkStructure();
   if (now) {
     // The whole subtree is active before anything wakes, and it wakes in WakeOrder.
     const PlayerLoop::WakeBatch batch(GetApplication().Loop());
@@ -145,6 +150,7 @@ void GameObject::EraseComponent(const Component& component) {
   for (auto it = components.begin() + 1; it != components.end(); ++it) {
     if (it->get() == &component) {
       components.erase(it);
+      GetApplication().Changes().MarkStructure();
       return;
     }
   }

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "Engine/DI/Injection.h"
 #include "Engine/Object/Component.h"
 #include "Engine/Object/Object.h"
 
@@ -42,7 +43,6 @@ class GameObject final : public Object {
   // Runs OnEnable/OnDisable (and a first Awake) on the components of this object and its
   // children whose state changes.
   void SetActive(bool value);
-  bool IsDestroyed() const { return destroyed; }
 
   // Layer 0..31: ray casts and cameras choose objects by a mask of layers (bit 1 << layer).
   int GetLayer() const { return layer; }
@@ -119,7 +119,7 @@ class GameObject final : public Object {
 
   template <class T>
   static T* Find(const std::unique_ptr<Component>& component) {
-    return dynamic_cast<T*>(component.get());
+    return ComponentCast<T>(component.get());
   }
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const;
@@ -133,7 +133,6 @@ class GameObject final : public Object {
   int layer = 0;
   bool activeSelf;
   bool activeInHierarchy = false;
-  bool destroyed = false;
 };
 
 template <class T, class... Args>
@@ -144,6 +143,12 @@ T& GameObject::AddComponent(Args&&... args) {
   {
     const ConstructionScope scope(*this);
     component = std::make_unique<T>(std::forward<Args>(args)...);
+  }
+  component->componentType = &ComponentType::Of<T>();
+  if constexpr (DI::Detail::HasConstruct<T> || DI::Detail::HasInject<T>) {
+    component->injector = [](Component& target, DI::Resolver& resolver) {
+      DI::Detail::InjectInto<T>(static_cast<T*>(&target), resolver);
+    };
   }
   T& result = *component;
   Attach(std::move(component));

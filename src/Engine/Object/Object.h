@@ -24,13 +24,19 @@ class Object {
   virtual void SetName(std::string value) { name = std::move(value); }
   ObjectId GetId() const { return id; }
   Application& GetApplication() const { return *application; }
+  // The table its id lives in (what a Ref checks).
+  const ObjectTable& Table() const;
+  // Destroy was called for it, its object or a parent: it gets no more calls and Refs to it
+  // read empty, although it is freed only at the end of the frame.
+  bool IsDestroyed() const { return destroyed; }
 
   // The type's name as the log and the scene files spell it (for example "Transform").
   virtual std::string_view TypeName() const = 0;
 
   // Destroys a game object (with its children and components) or a component at the end of
-  // the frame, or once delaySeconds of scaled time have passed. It gets no further update
-  // calls from now on; Refs to it read empty once it is gone. Null is ignored.
+  // the frame, or once delaySeconds of scaled time have passed. From the call on (once the
+  // delay is over, with one) it gets no further update calls and Refs to it read empty.
+  // Null is ignored.
   static void Destroy(Object* object, float delaySeconds = 0.0f);
   // Keeps a root game object (or the object of a component) across single-mode scene loads.
   static void DontDestroyOnLoad(Object* object);
@@ -41,6 +47,8 @@ class Object {
 
  protected:
   Object(Application& application, std::string name);
+
+  bool destroyed = false;
 
  private:
   Application* application;

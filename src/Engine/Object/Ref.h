@@ -1,14 +1,25 @@
 #pragma once
-// Weak reference to an engine object: reads as empty once the object has been destroyed.
-// Never keep a raw pointer to an object across frames; keep a Ref.
+// Weak reference to an engine object: reads as empty from the moment the object is destroyed
+// (Object::Destroy, not the end of the frame when it is freed), so two attackers in one frame
+// cannot both kill one target. Never keep a raw pointer to an object across frames; keep a Ref.
+//
+// Get() and the bool test are the way to ask; -> and * are for a Ref known to be alive: on a
+// dead or empty Ref a debug build stops with a message (a release build hands out null).
 // A Ref must not be read after its application is gone.
 
+#include <cstddef>
 #include <type_traits>
+#include <typeinfo>
 
-#include "Engine/Application.h"
 #include "Engine/Object/Object.h"
+#include "Engine/Object/ObjectTable.h"
 
 namespace Engine {
+
+namespace Detail {
+// Out of line, so this header stays small.
+[[noreturn]] void FailDeadRef(const std::type_info& type, bool empty);
+}  // namespace Detail
 
 template <class T>
 class Ref {
@@ -18,7 +29,7 @@ class Ref {
   Ref(T* target) {        // NOLINT: taking a reference to an object is the common case
     if (target != nullptr) {
       const Object* object = target;
-      table = &object->GetApplication().Objects();
+      table = &object->Table();
       id = object->GetId();
       pointer = target;
     }
@@ -27,10 +38,14 @@ class Ref {
     requires std::is_convertible_v<U*, T*>
   Ref(const Ref<U>& other) : Ref(other.Get()) {}  // NOLINT
 
-  // The object, or nullptr once it has been destroyed.
-  T* Get() const { return table != nullptr && table->Get(id) != nullptr ? pointer : nullptr; }
-  T* operator->() const { return Get(); }
-  T& operator*() const { return *Get(); }
+  // The object, or nullptr once Destroy was called for it.
+  T* Get() const {
+    if (table == nullptr) return nullptr;
+    const Object* object = table->Get(id);
+    return object != nullptr && !object->IsDestroyed() ? pointer : nullptr;
+  }
+  T* operator->() const { return Checked(); }
+  T& operator*() const { return *Checked(); }
   explicit operator bool() const { return Get() != nullptr; }
   bool IsAlive() const { return Get() != nullptr; }
   ObjectId Id() const { return id; }
@@ -40,6 +55,14 @@ class Ref {
   friend bool operator==(const Ref& a, const T* b) { return a.Get() == b; }
 
  private:
+  T* Checked() const {
+    T* target = Get();
+#ifndef NDEBUG
+    if (target == nullptr) Detail::FailDeadRef(typeid(T), table == nullptr);
+#endif
+    return target;
+  }
+
   const ObjectTable* table = nullptr;
   ObjectId id;
   T* pointer = nullptr;

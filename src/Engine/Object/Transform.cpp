@@ -25,11 +25,33 @@ glm::quat Normalized(const glm::quat& value, const glm::quat& fallback) {
 
 Transform::Transform() = default;
 
-void Transform::SetLocalRotation(const glm::quat& value) { localRotation = Normalized(value, localRotation); }
+void Transform::MarkMoved() { GetApplication().Changes().MarkMoved(); }
+
+void Transform::SetLocalPosition(const glm::vec3& value) {
+  if (localPosition == value) return;
+  localPosition = value;
+  MarkMoved();
+}
+
+void Transform::SetLocalRotation(const glm::quat& value) {
+  const glm::quat normalized = Normalized(value, localRotation);
+  if (localRotation == normalized) return;
+  localRotation = normalized;
+  MarkMoved();
+}
+
+void Transform::SetLocalScale(const glm::vec3& value) {
+  if (localScale == value) return;
+  localScale = value;
+  MarkMoved();
+}
 
 glm::vec3 Transform::LocalEulerAngles() const { return QuatToEuler(localRotation); }
 
-void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { localRotation = EulerToQuat(degrees); }
+void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
+  localRotation = EulerToQuat(degrees);
+  MarkMoved();
+}
 
 Transform* Transform::Parent() const {
   GameObject* parent = GetGameObject().GetParent();
@@ -51,7 +73,7 @@ glm::vec3 Transform::Position() const {
 
 void Transform::SetPosition(const glm::vec3& world) {
   const Transform* parent = Parent();
-  localPosition = parent != nullptr ? glm::vec3(parent->WorldToLocalMatrix() * glm::vec4(world, 1.0f)) : world;
+  SetLocalPosition(parent != nullptr ? glm::vec3(parent->WorldToLocalMatrix() * glm::vec4(world, 1.0f)) : world);
 }
 
 glm::quat Transform::Rotation() const {
@@ -145,6 +167,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   if (&newScene != self.scene) self.SetSceneRecursive(newScene);
   self.parent = target;
   (target != nullptr ? target->children : newScene.roots).push_back(std::move(owned));
+  GetApplication().Changes().MarkStructure();
   if (target != nullptr && target->destroyed) self.MarkDestroyed();
 
   if (worldPositionStays) {
@@ -154,6 +177,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     for (int axis = 0; axis < 3; ++axis) {
       if (std::abs(parentScale[axis]) > 1e-12f) localScale[axis] = worldScale[axis] / parentScale[axis];
     }
+    MarkMoved();
   }
   self.RefreshActive();
 }
@@ -196,6 +220,7 @@ void Transform::SetSiblingIndex(int index) {
   auto& list = GetGameObject().OwnerList();
   const int from = GetSiblingIndex();
   const int to = std::clamp(index, 0, static_cast<int>(list.size()) - 1);
+  if (from != to) GetApplication().Changes().MarkStructure();
   if (from < to) {
     std::rotate(list.begin() + from, list.begin() + from + 1, list.begin() + to + 1);
   } else if (to < from) {

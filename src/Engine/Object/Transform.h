@@ -1,7 +1,8 @@
 #pragma once
 // Position, rotation and scale of a GameObject relative to its parent, and its place among
 // its siblings. Every GameObject has exactly one, created with it. World values are derived
-// from the parent chain each time they are asked for.
+// from the parent chain each time they are asked for. Every change of a local value counts as
+// a move in the application's SceneChanges (the event system casts its rays again).
 //
 // Axes: +X right, +Y up, +Z forward.
 
@@ -20,11 +21,11 @@ class Transform final : public Component {
   std::string_view TypeName() const override { return "Transform"; }
 
   const glm::vec3& LocalPosition() const { return localPosition; }
-  void SetLocalPosition(const glm::vec3& value) { localPosition = value; }
+  void SetLocalPosition(const glm::vec3& value);
   const glm::quat& LocalRotation() const { return localRotation; }
   void SetLocalRotation(const glm::quat& value);
   const glm::vec3& LocalScale() const { return localScale; }
-  void SetLocalScale(const glm::vec3& value) { localScale = value; }
+  void SetLocalScale(const glm::vec3& value);
   // Degrees (see Engine/Math/Euler.h for the order).
   glm::vec3 LocalEulerAngles() const;
   void SetLocalEulerAngles(const glm::vec3& degrees);
@@ -75,6 +76,7 @@ class Transform final : public Component {
  private:
   friend class GameObject;
   Transform();
+  void MarkMoved();
 
   glm::vec3 localPosition{0.0f};
   glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};

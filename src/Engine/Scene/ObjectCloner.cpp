@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Engine/Application.h"
+#include "Engine/Assets/AssetRegistry.h"
 #include "Engine/Scene/ComponentRegistry.h"
 #include "Engine/Scene/Scene.h"
 
@@ -76,6 +77,7 @@ GameObject* ObjectCloner::Clone(const GameObject& original, Scene& scene, Transf
   for (const ComponentCopy& entry : cloning.components) {
     const Json fields = entry.Type->Write(*entry.Source, writer);
     JsonReadContext reader;
+    reader.Assets = &app.Assets();
     reader.OnReference = [&](const Json& value, const std::string&, RefTarget target) {
       const Object* referenced = targets.at(value.get<std::size_t>());
       const auto copy = cloning.copies.find(referenced);
@@ -92,6 +94,7 @@ GameObject* ObjectCloner::Clone(const GameObject& original, Scene& scene, Transf
   }
 
   if (parent != nullptr) root.GetTransform().SetParent(parent, false);
+  root.GetScene().InjectHierarchy(root);
   root.SetActive(original.ActiveSelf());
   return &root;
 }

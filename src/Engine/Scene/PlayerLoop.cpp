@@ -67,19 +67,22 @@ void PlayerLoop::RunWakes() {
       --loop.wakeDepth;
     }
   } done{*this, list};
-  const bool ordered = std::all_of(list.begin(), list.end(), [](const Component* c) { return c->WakeOrder() == 0; });
-  if (!ordered) {
-    // A stable insertion sort: it needs no buffer, and the list is nearly in order already
-    // (a few early components among many ordinary ones).
-    const auto before = [](const Component* a, const Component* b) { return a->WakeOrder() < b->WakeOrder(); };
-    for (auto it = list.begin(); it != list.end(); ++it) {
-      std::rotate(std::upper_bound(list.begin(), it, *it, before), it, it + 1);
-    }
-  }
+  SortByWakeOrder(list);
   // By index over a list of our own: an Awake may re-parent objects or activate others (their
   // own batch wakes at once), and a component freed meanwhile is nulled by Forget.
   for (std::size_t i = 0; i < list.size(); ++i) {
     if (Component* component = list[i]) component->Refresh();
+  }
+}
+
+void PlayerLoop::SortByWakeOrder(std::vector<Component*>& list) {
+  const auto order = [](const Component* c) { return c != nullptr ? c->WakeOrder() : 0; };
+  if (std::all_of(list.begin(), list.end(), [&](const Component* c) { return order(c) == 0; })) return;
+  // A stable insertion sort: it needs no buffer, and the list is nearly in order already
+  // (a few early components among many ordinary ones).
+  const auto before = [&](const Component* a, const Component* b) { return order(a) < order(b); };
+  for (auto it = list.begin(); it != list.end(); ++it) {
+    std::rotate(std::upper_bound(list.begin(), it, *it, before), it, it + 1);
   }
 }
 
@@ -111,6 +114,7 @@ void PlayerLoop::RunStarts() {
   if (pendingStart.empty()) return;
   // Components enabled by a Start wait in the fresh pendingStart for the next pass.
   starting.swap(pendingStart);
+  SortByWakeOrder(starting);
   for (std::size_t i = 0; i < starting.size(); ++i) {
     Component* component = starting[i];
     if (component == nullptr) continue;
@@ -199,6 +203,18 @@ void PlayerLoop::DestroyPending() {
     destroying.clear();
   }
   Compact();
+  RunAfterDestruction();
+}
+
+void PlayerLoop::AfterDestruction(std::function<void()> action) { afterDestruction.push_back(std::move(action)); }
+
+void PlayerLoop::RunAfterDestruction() {
+  // An action may destroy more (queued for the next flush) or ask for further actions.
+  while (!afterDestruction.empty()) {
+    std::vector<std::function<void()>> actions;
+    actions.swap(afterDestruction);
+    for (auto& action : actions) action();
+  }
 }
 
 void PlayerLoop::DestroyNow(Object& object) {

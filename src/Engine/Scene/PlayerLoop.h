@@ -1,19 +1,22 @@
 #pragma once
 // One frame of an application, in this order:
 //   Time::BeginFrame, OnBeginFrame
-//   start pass (Start of components enabled since the last pass)
+//   start pass (Start of components enabled since the last pass, in WakeOrder, then in the
+//     order they were enabled: a scope context starts its services before its scene starts)
 //   fixed steps: FixedUpdate of every component, then OnFixedUpdate, per due step
 //   start pass again (components enabled during the fixed steps)
 //   Update
 //   OnAfterUpdate: routines, timers and tweens tick here (they attach to this event)
 //   LateUpdate
-//   end-of-frame destruction (Destroy calls of this frame and delays that ran out)
+//   end-of-frame destruction (Destroy calls of this frame and delays that ran out), then the
+//     actions waiting for it (AfterDestruction: the disposal of destroyed scopes)
 //   pending scene loads
 //   OnEndOfFrame (drawing)
 // See Component.h for what each component receives. A frame in steady state allocates nothing.
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <vector>
 
 #include "Engine/Core/Event.h"
@@ -44,6 +47,10 @@ class PlayerLoop {
   // tests); during a frame it refuses, as freeing objects mid-update is what it is there
   // to prevent.
   void FlushDestruction();
+  // Runs action once the objects being destroyed now are freed: after this frame's
+  // end-of-frame destruction, or after the scene unload under way. A scope context disposes
+  // its scope this way, so no OnDisable or OnDestroy of its scene meets a disposed service.
+  void AfterDestruction(std::function<void()> action);
 
   Event<> OnBeginFrame;
   Event<> OnFixedUpdate;
@@ -78,9 +85,12 @@ class PlayerLoop {
   };
 
   friend class GameObject;
+  friend class SceneManager;
 
   void QueueWake(Component& component) { toWake.push_back(&component); }
   void RunWakes();
+  static void SortByWakeOrder(std::vector<Component*>& list);
+  void RunAfterDestruction();
   void QueueStart(Component& component);
   void Forget(Component& component);
   void RunStarts();
@@ -98,6 +108,7 @@ class PlayerLoop {
   std::vector<ObjectId> destroyQueue;
   std::vector<ObjectId> destroying;
   std::vector<DelayedDestroy> delayed;
+  std::vector<std::function<void()>> afterDestruction;
   bool inFrame = false;
   // Components of the open wake batch; the lists of the batches being woken, one per nesting
   // level (an Awake may activate more), kept for reuse so waking does not allocate.

@@ -1,5 +1,8 @@
 #include "Engine/Scene/Scene.h"
 
+#include "Engine/Application.h"
+#include "Engine/Scene/SceneManager.h"
+
 namespace Engine {
 
 Scene::Scene(Application& owner, std::string sceneName, std::string file)
@@ -32,6 +35,29 @@ GameObject* Scene::Find(std::string_view objectPath) const {
     return found != nullptr ? &found->GetGameObject() : nullptr;
   }
   return nullptr;
+}
+
+DI::Scope* Scene::InjectingScope() const {
+  if (scope != nullptr) return scope;
+  Scene& kept = application->Scenes().DontDestroyOnLoadScene();
+  return &kept != this ? kept.scope : nullptr;
+}
+
+void Scene::InjectHierarchy(GameObject& root) const {
+  DI::Scope* from = InjectingScope();
+  if (from != nullptr) Inject(root, *from);
+}
+
+void Scene::InjectAll() const {
+  DI::Scope* from = InjectingScope();
+  if (from == nullptr) return;
+  // By index: an Inject may make objects (they are injected as they wake).
+  for (std::size_t i = 0; i < roots.size(); ++i) Inject(*roots[i], *from);
+}
+
+void Scene::Inject(GameObject& object, DI::Scope& from) {
+  for (std::size_t i = 0; i < object.components.size(); ++i) object.components[i]->InjectFrom(from);
+  for (std::size_t i = 0; i < object.children.size(); ++i) Inject(*object.children[i], from);
 }
 
 }  // namespace Engine

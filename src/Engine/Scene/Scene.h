@@ -1,6 +1,8 @@
 #pragma once
 // A loaded scene: its name, the file it came from and its root objects, which it owns.
 // Scenes belong to the SceneManager; a Scene& is valid until that scene is unloaded.
+// A scene knows the scope its ScopeContext built, which injects its components (see
+// Component.h for when).
 
 #include <cstddef>
 #include <memory>
@@ -13,6 +15,10 @@
 namespace Engine {
 
 class Application;
+namespace DI {
+class Scope;
+class ScopeContext;
+}  // namespace DI
 
 class Scene {
  public:
@@ -47,17 +53,31 @@ class Scene {
     for (const auto& root : roots) root->GetComponentsInChildren<T>(out, includeInactive);
   }
 
+  // The scope of this scene's ScopeContext while it lives; null without one.
+  DI::Scope* GetScope() const { return scope; }
+  // What injects this scene's components: its own scope, else the root scope (the scope of
+  // the DontDestroyOnLoad scene); null when there is neither.
+  DI::Scope* InjectingScope() const;
+  // Injects the components of root's hierarchy (inactive ones too) that ask for it and have
+  // not been injected yet. Instantiate calls it before a new instance wakes.
+  void InjectHierarchy(GameObject& root) const;
+  // The same for every root.
+  void InjectAll() const;
+
  private:
   friend class GameObject;
   friend class SceneManager;
   friend class Transform;
+  friend class DI::ScopeContext;
 
   Scene(Application& application, std::string name, std::string path);
+  static void Inject(GameObject& object, DI::Scope& from);
 
   Application* application;
   std::string name;
   std::string path;
   std::vector<std::unique_ptr<GameObject>> roots;
+  DI::Scope* scope = nullptr;
 };
 
 }  // namespace Engine

@@ -211,14 +211,23 @@ void SceneManager::Unload(Scene& scene) {
 }
 
 void SceneManager::DestroyRoots(Scene& scene) {
-  // Taken one at a time: OnDestroy may add roots, which go the same way.
+  // Every object is disabled before any is destroyed, and destroyed before any is freed, so
+  // no OnDisable or OnDestroy meets a neighbour that is already gone; a scope is disposed
+  // after all of that (see ScopeContext). OnDisable and OnDestroy may add roots, which go the
+  // same way in the next round.
+  std::vector<std::unique_ptr<GameObject>> doomed;
   while (!scene.roots.empty()) {
-    GameObject& root = *scene.roots.front();
-    root.MarkDestroyed();
-    root.CallOnDisable();
-    root.CallOnDestroy();
-    std::unique_ptr<GameObject> owned = root.Detach();
+    const std::size_t count = scene.roots.size();
+    for (std::size_t i = 0; i < count; ++i) scene.roots[i]->MarkDestroyed();
+    for (std::size_t i = 0; i < count; ++i) scene.roots[i]->CallOnDisable();
+    for (std::size_t i = 0; i < count; ++i) scene.roots[i]->CallOnDestroy();
+    doomed.assign(std::make_move_iterator(scene.roots.begin()),
+                  std::make_move_iterator(scene.roots.begin() + static_cast<std::ptrdiff_t>(count)));
+    scene.roots.erase(scene.roots.begin(), scene.roots.begin() + static_cast<std::ptrdiff_t>(count));
+    for (auto& root : doomed) root.reset();
+    doomed.clear();
   }
+  app.Loop().RunAfterDestruction();
 }
 
 void SceneManager::UnloadAll() {
@@ -332,6 +341,8 @@ GameObject* SceneManager::InstantiateDocument(const Json& document, std::string_
     app.GetLogger().LogError(what + reader.Error());
     return nullptr;
   }
+  // Filled before anything of it wakes, inactive objects included.
+  root->GetScene().InjectHierarchy(*root);
   reader.Activate();
   return root;
 }

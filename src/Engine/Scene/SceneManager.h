@@ -46,6 +46,8 @@ class SceneManager {
   SceneManager(const SceneManager&) = delete;
   SceneManager& operator=(const SceneManager&) = delete;
 
+  Application& GetApplication() const { return app; }
+
   // Loads the scene at the end of the current frame (or of the next one when called between
   // frames), so nothing is torn down mid-update. False (and a logged error) when the name
   // cannot name a scene file; the load's own outcome is raised as OnSceneLoaded or

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Engine/Application.h"
+#include "Engine/Assets/AssetRegistry.h"
 #include "Engine/Object/GameObject.h"
 #include "Engine/Scene/ComponentRegistry.h"
 #include "Engine/Scene/PlayerLoop.h"
@@ -80,7 +81,7 @@ bool SceneReader::CheckScene(const Json& document, std::string_view file, std::s
 }
 
 void SceneReader::ReadScene(const Json& document, const std::string& file, Scene& scene) {
-  const Frame frame{file, Scope{&scene, nullptr}};
+  const Frame frame{file, Scope{&scene, nullptr}, &scene};
   for (const auto& [key, value] : document.items()) {
     if (key != "objects") {
       Problem(file, key, "unknown key " + Quoted(key) + " (a scene has \"objects\")");
@@ -101,7 +102,7 @@ GameObject* SceneReader::ReadTemplate(const Json& document, std::string_view tem
   }
   const bool named = !templateName.empty();
   if (named) templateStack.emplace_back(templateName);
-  GameObject* root = BuildNode(document, Frame{file, {}}, "", scene, parent, true, 0, true);
+  GameObject* root = BuildNode(document, Frame{file, {}, &scene}, "", scene, parent, true, 0, true);
   if (named) templateStack.pop_back();
   if (root == nullptr && error.empty()) error = file + ": the template's root object could not be built";
   return root;
@@ -195,7 +196,8 @@ GameObject* SceneReader::BuildInstance(const std::string& templateName, const Fr
     return nullptr;
   }
   templateStack.push_back(templateName);
-  GameObject* root = BuildNode(*document.Document, Frame{document.File, {}}, "", scene, parent, hold, depth + 1, true);
+  GameObject* root =
+      BuildNode(*document.Document, Frame{document.File, {}, &scene}, "", scene, parent, hold, depth + 1, true);
   templateStack.pop_back();
   return root;
 }
@@ -303,8 +305,9 @@ void SceneReader::ReadComponentFields(Component& component, const Json& fields, 
   const ComponentRegistry::Entry* registered = app.Components().Find(component);
   if (registered == nullptr) return;
   JsonReadContext context(location);
+  context.Assets = &app.Assets();
   context.OnReference = [this, &frame](const Json& value, const std::string& where, RefTarget target) {
-    refs.push_back({frame.File, where, frame.RefScope, value, std::move(target)});
+    refs.push_back({frame.File, where, frame.RefScope, frame.Landing, value, std::move(target)});
   };
   registered->Read(component, fields, context);
   for (const JsonProblem& problem : context.Problems()) Problem(frame.File, problem.Location, problem.Message);
@@ -412,7 +415,10 @@ void SceneReader::ResolveReferences() {
     std::string_view typeName;
     SplitPath(path, objectPath, typeName);
     GameObject* object = nullptr;
-    if (ref.RefScope.Root != nullptr) {
+    if (!objectPath.empty() && objectPath.front() == '/') {
+      // "/Canvas/Panel": an object of the scene the file's objects land in, from its roots.
+      if (ref.Landing != nullptr) object = ref.Landing->Find(objectPath.substr(1));
+    } else if (ref.RefScope.Root != nullptr) {
       object = FindBelow(*ref.RefScope.Root, objectPath);
     } else if (ref.RefScope.SceneRoots != nullptr) {
       object = ref.RefScope.SceneRoots->Find(objectPath);

@@ -59,11 +59,13 @@ class SceneReader {
   struct Frame {
     std::string File;
     Scope RefScope;
+    Scene* Landing = nullptr;  // where "/Path" references look
   };
   struct PendingRef {
     std::string File;
     std::string Location;
     Scope RefScope;
+    Scene* Landing;
     Json Value;
     RefTarget Target;
   };

@@ -23,10 +23,16 @@
 //     return std::array{Engine::EnumEntry{"Common", LogTag::Common}, Engine::EnumEntry{"DI", LogTag::DI}};
 //   }
 //
+// NaN and infinities: JSON text has no numbers for them. The write context says what a writer
+// puts instead (NonFiniteForm: 0 for authored data, the texts "NaN"/"Infinity"/"-Infinity" for
+// JSON save files, the number itself for BSON); a read context with AcceptNonFinite reads the
+// texts and non-finite numbers back, and without it refuses them as out of range.
+//
 // References (Ref<T>) are written through JsonWriteContext::OnReference and read through
 // JsonReadContext::OnReference, which decide what a reference looks like in a file (scene
 // files use paths like "Canvas/Panel:ButtonView"); without them a reference is written as
-// null and reported when read.
+// null and reported when read. References to configuration assets (Engine/Assets/AssetRef.h)
+// are read through JsonReadContext::Assets.
 
 #include <charconv>
 #include <cmath>
@@ -54,9 +60,12 @@
 #include "Engine/Object/Ref.h"
 #include "Engine/Reflection/Fields.h"
 #include "Engine/Reflection/TypeName.h"
+#include "Engine/Serialization/NonFinite.h"
 #include "Engine/Tween/Ease.h"
 
 namespace Engine {
+
+class AssetRegistry;
 
 // Keys keep the order they were written or read in, so files list fields in table order.
 using Json = nlohmann::ordered_json;
@@ -81,6 +90,10 @@ class JsonReadContext {
 
   // Receives every non-null reference with its location; see the header comment.
   std::function<void(const Json& value, const std::string& location, RefTarget target)> OnReference;
+  // Whether NaN and infinities (as numbers or as their texts) are values rather than mistakes.
+  bool AcceptNonFinite = false;
+  // Where asset paths are looked up; without it an asset reference is reported when read.
+  AssetRegistry* Assets = nullptr;
 
   void Report(std::string message) { problems.push_back({location, std::move(message)}); }
   const std::vector<JsonProblem>& Problems() const { return problems; }
@@ -122,6 +135,7 @@ class JsonWriteContext {
  public:
   // Turns a live referenced object into its JSON form; without it references are null.
   std::function<Json(const Object& target)> OnReference;
+  NonFiniteForm NonFinite = NonFiniteForm::Zero;
 };
 
 // Specialised per supported type; see the header comment.
@@ -286,18 +300,34 @@ template <std::floating_point T>
 struct JsonCodec<T> {
   static void Read(const Json& json, T& value, JsonReadContext& context) {
     double number = 0;
+    if (json.is_string() && context.AcceptNonFinite &&
+        ReadNonFiniteText(json.get_ref<const Json::string_t&>(), number)) {
+      value = static_cast<T>(number);
+      return;
+    }
     if (!FieldJsonDetail::ReadNumber(json, number, context)) return;
+    if (!std::isfinite(number) && context.AcceptNonFinite) {
+      value = static_cast<T>(number);
+      return;
+    }
     if (!std::isfinite(number) || std::abs(number) > static_cast<double>(std::numeric_limits<T>::max())) {
       context.Report("number " + json.dump() + " is out of range");
       return;
     }
     value = static_cast<T>(number);
   }
-  static Json Write(T value, JsonWriteContext&) {
+  static Json Write(T value, JsonWriteContext& context) {
+    if (!std::isfinite(value)) [[unlikely]] {
+      switch (context.NonFinite) {
+        case NonFiniteForm::Zero: return 0.0;
+        case NonFiniteForm::Text: return Json(std::string(NonFiniteText(value)));
+        case NonFiniteForm::Native: return static_cast<double>(value);
+      }
+    }
     if constexpr (std::is_same_v<T, float>) {
       return FieldJsonDetail::ShortestDouble(value);
     } else {
-      return std::isfinite(value) ? static_cast<double>(value) : 0.0;
+      return static_cast<double>(value);
     }
   }
 };

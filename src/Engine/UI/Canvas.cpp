@@ -24,7 +24,7 @@ namespace {
 Canvas* ParentCanvas(const GameObject& object) {
   for (GameObject* at = object.GetParent(); at != nullptr; at = at->GetParent()) {
     for (std::size_t i = 0; i < at->ComponentCount(); ++i) {
-      auto* canvas = dynamic_cast<Canvas*>(&at->GetComponentAt(i));
+      auto* canvas = ComponentCast<Canvas>(&at->GetComponentAt(i));
       if (canvas != nullptr && canvas->IsActiveAndEnabled()) return canvas;
     }
   }
@@ -33,7 +33,7 @@ Canvas* ParentCanvas(const GameObject& object) {
 
 Canvas* OwnLayer(const GameObject& object) {
   for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
-    auto* canvas = dynamic_cast<Canvas*>(&object.GetComponentAt(i));
+    auto* canvas = ComponentCast<Canvas>(&object.GetComponentAt(i));
     if (canvas != nullptr && canvas->IsActiveAndEnabled() && canvas->OverrideSorting()) return canvas;
   }
   return nullptr;
@@ -43,13 +43,13 @@ Color Multiply(const Color& a, const Color& b) { return {a.R * b.R, a.G * b.G, a
 
 }  // namespace
 
-const Image* RenderItem::AsImage() const { return dynamic_cast<const Image*>(Source); }
-const Text* RenderItem::AsText() const { return dynamic_cast<const Text*>(Source); }
-const RichText* RenderItem::AsRichText() const { return dynamic_cast<const RichText*>(Source); }
-const MeshGraphic* RenderItem::AsMeshGraphic() const { return dynamic_cast<const MeshGraphic*>(Source); }
+const Image* RenderItem::AsImage() const { return ComponentCast<const Image>(Source); }
+const Text* RenderItem::AsText() const { return ComponentCast<const Text>(Source); }
+const RichText* RenderItem::AsRichText() const { return ComponentCast<const RichText>(Source); }
+const MeshGraphic* RenderItem::AsMeshGraphic() const { return ComponentCast<const MeshGraphic>(Source); }
 
 void Canvas::ForceUpdateCanvases() {
-  if (Application* app = Application::Current()) app->Canvases().UpdateCanvases();
+  if (Application* app = Application::Current()) app->Canvases().ForceUpdateCanvases();
 }
 
 void Canvas::Awake() { RectTransform::Of(GetGameObject()); }
@@ -85,12 +85,18 @@ int Canvas::SortingOrder() const { return SortingCanvas()->sortingOrder; }
 float Canvas::ScaleFactor() const { return RootCanvas()->scaleFactor; }
 
 void Canvas::SetScaleFactor(float value) {
-  if (std::isfinite(value) && value > 0.0f) scaleFactor = value;
+  if (!std::isfinite(value) || !(value > 0.0f) || value == scaleFactor) return;
+  scaleFactor = value;
+  LayoutRebuilder::MarkLayoutForRebuild(*this);
 }
 
 Camera* Canvas::WorldCamera() const { return RootCanvas()->worldCamera.Get(); }
 
-void Canvas::SetWorldCamera(Camera* camera) { worldCamera = camera; }
+void Canvas::SetWorldCamera(Camera* camera) {
+  if (worldCamera.Get() == camera) return;
+  worldCamera = camera;
+  LayoutRebuilder::MarkLayoutForRebuild(*this);
+}
 
 void Canvas::UpdateLayout() {
   if (!IsRootCanvas()) return;
@@ -135,7 +141,7 @@ void Canvas::Collect(const GameObject& object, std::vector<Graphic*>& out, bool 
   if (!object.ActiveInHierarchy()) return;
   if (!top && OwnLayer(object) != nullptr) return;
   for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
-    auto* graphic = dynamic_cast<Graphic*>(&object.GetComponentAt(i));
+    auto* graphic = ComponentCast<Graphic>(&object.GetComponentAt(i));
     if (graphic != nullptr && graphic->IsActiveAndEnabled()) out.push_back(graphic);
   }
   for (std::size_t i = 0; i < object.ChildCount(); ++i) Collect(object.GetChild(i), out, false);
@@ -165,7 +171,7 @@ const std::vector<RenderItem>& Canvas::RenderList() {
       if (item.Kind == GraphicKind::Image && item.Color.A <= 0.0f) continue;
       item.Mesh = &mesh;
     } else {
-      const auto* text = dynamic_cast<const Text*>(&graphic);
+      const auto* text = ComponentCast<const Text>(&graphic);
       if (text == nullptr || text->RunCount() == 0 || item.Color.A <= 0.0f) continue;
     }
     const RectTransform* rect = graphic.FindRectTransform();

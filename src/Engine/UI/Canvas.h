@@ -21,6 +21,7 @@
 #include "Engine/Object/Ref.h"
 #include "Engine/Reflection/Fields.h"
 #include "Engine/Serialization/FieldJson.h"
+#include "Engine/UI/LayoutRebuilder.h"
 #include "Engine/UI/RenderItem.h"
 
 namespace Engine {
@@ -45,13 +46,25 @@ class Canvas : public Component {
 
   // The root canvas's mode (a nested canvas has no mode of its own).
   RenderMode GetRenderMode() const;
-  void SetRenderMode(RenderMode value) { renderMode = value; }
+  void SetRenderMode(RenderMode value) {
+    if (renderMode == value) return;
+    renderMode = value;
+    LayoutRebuilder::MarkLayoutForRebuild(*this);
+  }
   // Of the layer this canvas draws in: its own when it is a root or overrides sorting, else
   // its sorting canvas's.
   int SortingOrder() const;
-  void SetSortingOrder(int value) { sortingOrder = value; }
+  void SetSortingOrder(int value) {
+    if (sortingOrder == value) return;
+    sortingOrder = value;
+    LayoutRebuilder::MarkLayoutForRebuild(*this);
+  }
   bool OverrideSorting() const { return overrideSorting; }
-  void SetOverrideSorting(bool value) { overrideSorting = value; }
+  void SetOverrideSorting(bool value) {
+    if (overrideSorting == value) return;
+    overrideSorting = value;
+    LayoutRebuilder::MarkLayoutForRebuild(*this);
+  }
   // Screen pixels per canvas unit, set on the root (nested canvases read the root's).
   float ScaleFactor() const;
   void SetScaleFactor(float value);

@@ -8,7 +8,7 @@ namespace {
 
 void Notify(GameObject& object) {
   for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
-    if (auto* selectable = dynamic_cast<Selectable*>(&object.GetComponentAt(i))) selectable->OnCanvasGroupChanged();
+    if (auto* selectable = ComponentCast<Selectable>(&object.GetComponentAt(i))) selectable->OnCanvasGroupChanged();
   }
   for (std::size_t i = 0; i < object.ChildCount(); ++i) Notify(object.GetChild(i));
 }
@@ -20,7 +20,7 @@ CanvasGroup::State CanvasGroup::Evaluate(const GameObject& object) {
   for (const GameObject* at = &object; at != nullptr; at = at->GetParent()) {
     bool stop = false;
     for (std::size_t i = 0; i < at->ComponentCount(); ++i) {
-      const auto* group = dynamic_cast<const CanvasGroup*>(&at->GetComponentAt(i));
+      const auto* group = ComponentCast<const CanvasGroup>(&at->GetComponentAt(i));
       if (group == nullptr || !group->IsActiveAndEnabled()) continue;
       state.Alpha *= group->alpha;
       state.Interactable = state.Interactable && group->interactable;
@@ -41,6 +41,7 @@ void CanvasGroup::SetInteractable(bool value) {
 void CanvasGroup::SetIgnoreParentGroups(bool value) {
   if (ignoreParentGroups == value) return;
   ignoreParentGroups = value;
+  LayoutRebuilder::MarkLayoutForRebuild(*this);
   NotifySelectables();
 }
 

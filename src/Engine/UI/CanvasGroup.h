@@ -8,6 +8,7 @@
 
 #include "Engine/Object/Component.h"
 #include "Engine/Reflection/Fields.h"
+#include "Engine/UI/LayoutRebuilder.h"
 
 namespace Engine::UI {
 
@@ -26,7 +27,11 @@ class CanvasGroup : public Component {
   bool Interactable() const { return interactable; }
   void SetInteractable(bool value);
   bool BlocksRaycasts() const { return blocksRaycasts; }
-  void SetBlocksRaycasts(bool value) { blocksRaycasts = value; }
+  void SetBlocksRaycasts(bool value) {
+    if (blocksRaycasts == value) return;
+    blocksRaycasts = value;
+    LayoutRebuilder::MarkLayoutForRebuild(*this);
+  }
   bool IgnoreParentGroups() const { return ignoreParentGroups; }
   void SetIgnoreParentGroups(bool value);
 

@@ -14,6 +14,7 @@
 #include "Engine/Object/Component.h"
 #include "Engine/Reflection/Fields.h"
 #include "Engine/Serialization/FieldJson.h"
+#include "Engine/UI/LayoutRebuilder.h"
 
 namespace Engine::UI {
 
@@ -34,15 +35,35 @@ constexpr auto EnumEntries(ScreenMatchMode) {
 class CanvasScaler : public Component {
  public:
   ScaleMode UiScaleMode() const { return uiScaleMode; }
-  void SetUiScaleMode(ScaleMode value) { uiScaleMode = value; }
+  void SetUiScaleMode(ScaleMode value) {
+    if (uiScaleMode == value) return;
+    uiScaleMode = value;
+    LayoutRebuilder::MarkLayoutForRebuild(*this);
+  }
   float ScaleFactor() const { return scaleFactor; }
-  void SetScaleFactor(float value) { scaleFactor = value; }
+  void SetScaleFactor(float value) {
+    if (scaleFactor == value) return;
+    scaleFactor = value;
+    LayoutRebuilder::MarkLayoutForRebuild(*this);
+  }
   glm::vec2 ReferenceResolution() const { return referenceResolution; }
-  void SetReferenceResolution(glm::vec2 value) { referenceResolution = value; }
+  void SetReferenceResolution(glm::vec2 value) {
+    if (referenceResolution == value) return;
+    referenceResolution = value;
+    LayoutRebuilder::MarkLayoutForRebuild(*this);
+  }
   ScreenMatchMode GetScreenMatchMode() const { return screenMatchMode; }
-  void SetScreenMatchMode(ScreenMatchMode value) { screenMatchMode = value; }
+  void SetScreenMatchMode(ScreenMatchMode value) {
+    if (screenMatchMode == value) return;
+    screenMatchMode = value;
+    LayoutRebuilder::MarkLayoutForRebuild(*this);
+  }
   float MatchWidthOrHeight() const { return matchWidthOrHeight; }
-  void SetMatchWidthOrHeight(float value) { matchWidthOrHeight = value; }
+  void SetMatchWidthOrHeight(float value) {
+    if (matchWidthOrHeight == value) return;
+    matchWidthOrHeight = value;
+    LayoutRebuilder::MarkLayoutForRebuild(*this);
+  }
 
   // The scale factor for a screen of this size.
   float ComputeScaleFactor(glm::vec2 screenSize) const;

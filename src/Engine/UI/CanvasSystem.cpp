@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "Engine/Camera/Screen.h"
+#include "Engine/Scene/SceneChanges.h"
 #include "Engine/UI/Canvas.h"
 
 namespace Engine::UI {
@@ -29,7 +31,20 @@ void CanvasSystem::GetDrawOrder(std::vector<Canvas*>& out) const {
   }
 }
 
+CanvasSystem::Inputs CanvasSystem::Current() const {
+  return Inputs{changes.Structure(), changes.Layout(), screen.Width(), screen.Height()};
+}
+
 void CanvasSystem::UpdateCanvases() {
+  if (!stale && laidOut == Current()) return;
+  ForceUpdateCanvases();
+}
+
+void CanvasSystem::ForceUpdateCanvases() {
+  // Taken before the pass: what the pass itself changes brings one more pass.
+  laidOut = Current();
+  stale = false;
+  ++layoutPasses;
   for (std::size_t i = 0; i < canvases.size(); ++i) {
     if (canvases[i]->IsRootCanvas()) canvases[i]->UpdateLayout();
   }

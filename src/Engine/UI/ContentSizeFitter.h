@@ -9,6 +9,7 @@
 #include "Engine/Object/Component.h"
 #include "Engine/Reflection/Fields.h"
 #include "Engine/Serialization/FieldJson.h"
+#include "Engine/UI/LayoutRebuilder.h"
 
 namespace Engine::UI {
 
@@ -21,9 +22,17 @@ constexpr auto EnumEntries(FitMode) {
 class ContentSizeFitter : public Component {
  public:
   FitMode HorizontalFit() const { return horizontalFit; }
-  void SetHorizontalFit(FitMode value) { horizontalFit = value; }
+  void SetHorizontalFit(FitMode value) {
+    if (horizontalFit == value) return;
+    horizontalFit = value;
+    LayoutRebuilder::MarkLayoutForRebuild(*this);
+  }
   FitMode VerticalFit() const { return verticalFit; }
-  void SetVerticalFit(FitMode value) { verticalFit = value; }
+  void SetVerticalFit(FitMode value) {
+    if (verticalFit == value) return;
+    verticalFit = value;
+    LayoutRebuilder::MarkLayoutForRebuild(*this);
+  }
 
   // LayoutRebuilder calls it before the object's layout group runs.
   void SetLayout();

@@ -18,6 +18,7 @@
 #include "Engine/Physics/Ray.h"
 #include "Engine/Reflection/Fields.h"
 #include "Engine/Tween/Tween.h"
+#include "Engine/UI/LayoutRebuilder.h"
 #include "Engine/UI/Mesh.h"
 #include "Engine/UI/MeshBuilder.h"
 #include "Engine/UI/Rect.h"
@@ -36,7 +37,12 @@ class Graphic : public Component {
   const Color& GetColor() const { return color; }
   void SetColor(const Color& value);
   bool RaycastTarget() const { return raycastTarget; }
-  void SetRaycastTarget(bool value) { raycastTarget = value; }
+  // A change counts as a layout change: the event system casts its rays again.
+  void SetRaycastTarget(bool value) {
+    if (raycastTarget == value) return;
+    raycastTarget = value;
+    LayoutRebuilder::MarkLayoutForRebuild(*this);
+  }
 
   // Multiplied over the colour; white unless a transition changed it.
   const Color& TintColor() const { return tint; }

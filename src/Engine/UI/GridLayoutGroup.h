@@ -9,6 +9,7 @@
 #include <glm/vec2.hpp>
 
 #include "Engine/UI/LayoutGroup.h"
+#include "Engine/UI/LayoutRebuilder.h"
 
 namespace Engine::UI {
 
@@ -33,18 +34,43 @@ constexpr auto EnumEntries(Constraint) {
 class GridLayoutGroup : public LayoutGroup {
  public:
   Corner StartCorner() const { return startCorner; }
-  void SetStartCorner(Corner value) { startCorner = value; }
+  void SetStartCorner(Corner value) {
+    if (startCorner == value) return;
+    startCorner = value;
+    LayoutRebuilder::MarkLayoutForRebuild(*this);
+  }
   GridAxis StartAxis() const { return startAxis; }
-  void SetStartAxis(GridAxis value) { startAxis = value; }
+  void SetStartAxis(GridAxis value) {
+    if (startAxis == value) return;
+    startAxis = value;
+    LayoutRebuilder::MarkLayoutForRebuild(*this);
+  }
   glm::vec2 CellSize() const { return cellSize; }
-  void SetCellSize(glm::vec2 value) { cellSize = value; }
+  void SetCellSize(glm::vec2 value) {
+    if (cellSize == value) return;
+    cellSize = value;
+    LayoutRebuilder::MarkLayoutForRebuild(*this);
+  }
   glm::vec2 Spacing() const { return spacing; }
-  void SetSpacing(glm::vec2 value) { spacing = value; }
+  void SetSpacing(glm::vec2 value) {
+    if (spacing == value) return;
+    spacing = value;
+    LayoutRebuilder::MarkLayoutForRebuild(*this);
+  }
   Constraint GetConstraint() const { return constraint; }
-  void SetConstraint(Constraint value) { constraint = value; }
+  void SetConstraint(Constraint value) {
+    if (constraint == value) return;
+    constraint = value;
+    LayoutRebuilder::MarkLayoutForRebuild(*this);
+  }
   int ConstraintCount() const { return constraintCount; }
   // At least 1.
-  void SetConstraintCount(int value) { constraintCount = value < 1 ? 1 : value; }
+  void SetConstraintCount(int value) {
+    const int count = value < 1 ? 1 : value;
+    if (constraintCount == count) return;
+    constraintCount = count;
+    LayoutRebuilder::MarkLayoutForRebuild(*this);
+  }
 
   void SetLayout() override;
 

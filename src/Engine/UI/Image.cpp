@@ -23,7 +23,11 @@ glm::vec2 OnSquare(float theta) {
 
 }  // namespace
 
-void Image::SetType(ImageType value) { type = value; }
+void Image::SetType(ImageType value) {
+  if (type == value) return;
+  type = value;
+  LayoutRebuilder::MarkLayoutForRebuild(*this);
+}
 void Image::SetFillMethod(FillMethod value) { fillMethod = value; }
 void Image::SetFillOrigin(int value) { fillOrigin = value; }
 void Image::SetFillAmount(float value) { fillAmount = std::isfinite(value) ? std::clamp(value, 0.0f, 1.0f) : 0.0f; }

@@ -16,6 +16,7 @@
 #include "Engine/Serialization/FieldJson.h"
 #include "Engine/UI/Graphic.h"
 #include "Engine/UI/LayoutElement.h"
+#include "Engine/UI/LayoutRebuilder.h"
 
 namespace Engine::UI {
 
@@ -41,7 +42,11 @@ class Image : public Graphic, public ILayoutElement {
   GraphicKind Kind() const override { return GraphicKind::Image; }
 
   const std::string& Sprite() const { return sprite; }
-  void SetSprite(std::string spriteName) { sprite = std::move(spriteName); }
+  void SetSprite(std::string spriteName) {
+    if (sprite == spriteName) return;
+    sprite = std::move(spriteName);
+    LayoutRebuilder::MarkLayoutForRebuild(*this);
+  }
   ImageType Type() const { return type; }
   void SetType(ImageType value);
   FillMethod GetFillMethod() const { return fillMethod; }
@@ -54,11 +59,19 @@ class Image : public Graphic, public ILayoutElement {
   bool FillClockwise() const { return fillClockwise; }
   void SetFillClockwise(bool value);
   bool PreserveAspect() const { return preserveAspect; }
-  void SetPreserveAspect(bool value) { preserveAspect = value; }
+  void SetPreserveAspect(bool value) {
+    if (preserveAspect == value) return;
+    preserveAspect = value;
+    LayoutRebuilder::MarkLayoutForRebuild(*this);
+  }
   // The sprite's own size in canvas units; zero when unknown. It gives the image's preferred
   // size and, with preserveAspect, the shape the image keeps inside its rectangle.
   glm::vec2 SpriteSize() const { return spriteSize; }
-  void SetSpriteSize(glm::vec2 value) { spriteSize = value; }
+  void SetSpriteSize(glm::vec2 value) {
+    if (spriteSize == value) return;
+    spriteSize = value;
+    LayoutRebuilder::MarkLayoutForRebuild(*this);
+  }
 
   float PreferredSize(Axis axis) const override;
 

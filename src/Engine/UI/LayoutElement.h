@@ -8,6 +8,7 @@
 
 #include "Engine/Object/Component.h"
 #include "Engine/Reflection/Fields.h"
+#include "Engine/UI/LayoutRebuilder.h"
 #include "Engine/UI/RectTransform.h"
 
 namespace Engine::UI {
@@ -25,12 +26,18 @@ class LayoutElement : public Component, public ILayoutElement {
  public:
   // Left out of every layout group's arrangement.
   bool IgnoreLayout() const { return ignoreLayout; }
-  void SetIgnoreLayout(bool value) { ignoreLayout = value; }
-  void SetMinSize(Axis axis, float value) { (axis == Axis::Horizontal ? minWidth : minHeight) = value; }
-  void SetPreferredSize(Axis axis, float value) {
-    (axis == Axis::Horizontal ? preferredWidth : preferredHeight) = value;
+  void SetIgnoreLayout(bool value) {
+    if (ignoreLayout == value) return;
+    ignoreLayout = value;
+    LayoutRebuilder::MarkLayoutForRebuild(*this);
   }
-  void SetFlexibleSize(Axis axis, float value) { (axis == Axis::Horizontal ? flexibleWidth : flexibleHeight) = value; }
+  void SetMinSize(Axis axis, float value) { Assign(axis == Axis::Horizontal ? minWidth : minHeight, value); }
+  void SetPreferredSize(Axis axis, float value) {
+    Assign(axis == Axis::Horizontal ? preferredWidth : preferredHeight, value);
+  }
+  void SetFlexibleSize(Axis axis, float value) {
+    Assign(axis == Axis::Horizontal ? flexibleWidth : flexibleHeight, value);
+  }
 
   float MinSize(Axis axis) const override { return axis == Axis::Horizontal ? minWidth : minHeight; }
   float PreferredSize(Axis axis) const override {
@@ -38,6 +45,7 @@ class LayoutElement : public Component, public ILayoutElement {
   }
   float FlexibleSize(Axis axis) const override { return axis == Axis::Horizontal ? flexibleWidth : flexibleHeight; }
   int LayoutPriority() const override { return layoutPriority; }
+  void SetLayoutPriority(int value) { Assign(layoutPriority, value); }
 
   static constexpr auto Fields() {
     return std::tuple{Field("ignoreLayout", &LayoutElement::ignoreLayout), Field("minWidth", &LayoutElement::minWidth),
@@ -50,6 +58,13 @@ class LayoutElement : public Component, public ILayoutElement {
   }
 
  private:
+  template <class V>
+  void Assign(V& field, V value) {
+    if (field == value) return;
+    field = value;
+    LayoutRebuilder::MarkLayoutForRebuild(*this);
+  }
+
   bool ignoreLayout = false;
   float minWidth = -1;
   float minHeight = -1;

@@ -13,6 +13,7 @@
 #include "Engine/Object/Component.h"
 #include "Engine/Reflection/Fields.h"
 #include "Engine/UI/LayoutElement.h"
+#include "Engine/UI/LayoutRebuilder.h"
 #include "Engine/UI/RectTransform.h"
 #include "Engine/UI/TextAnchor.h"
 
@@ -29,6 +30,7 @@ struct RectOffset {
   float Along(int axis) const { return axis == 0 ? Horizontal() : Vertical(); }
   // Where content starts on an axis: the left, or the top.
   float Start(int axis) const { return axis == 0 ? left : top; }
+  bool operator==(const RectOffset&) const = default;
 
   static constexpr auto Fields() {
     return std::tuple{Field("left", &RectOffset::left), Field("right", &RectOffset::right),
@@ -39,9 +41,17 @@ struct RectOffset {
 class LayoutGroup : public Component, public ILayoutElement {
  public:
   const RectOffset& Padding() const { return padding; }
-  void SetPadding(const RectOffset& value) { padding = value; }
+  void SetPadding(const RectOffset& value) {
+    if (padding == value) return;
+    padding = value;
+    LayoutRebuilder::MarkLayoutForRebuild(*this);
+  }
   TextAnchor ChildAlignment() const { return childAlignment; }
-  void SetChildAlignment(TextAnchor value) { childAlignment = value; }
+  void SetChildAlignment(TextAnchor value) {
+    if (childAlignment == value) return;
+    childAlignment = value;
+    LayoutRebuilder::MarkLayoutForRebuild(*this);
+  }
 
   // Places (and, where it controls them, sizes) the children.
   virtual void SetLayout() = 0;
@@ -87,15 +97,35 @@ class LayoutGroup : public Component, public ILayoutElement {
 class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
  public:
   float Spacing() const { return spacing; }
-  void SetSpacing(float value) { spacing = value; }
+  void SetSpacing(float value) {
+    if (spacing == value) return;
+    spacing = value;
+    LayoutRebuilder::MarkLayoutForRebuild(*this);
+  }
   bool ChildForceExpandWidth() const { return childForceExpandWidth; }
-  void SetChildForceExpandWidth(bool value) { childForceExpandWidth = value; }
+  void SetChildForceExpandWidth(bool value) {
+    if (childForceExpandWidth == value) return;
+    childForceExpandWidth = value;
+    LayoutRebuilder::MarkLayoutForRebuild(*this);
+  }
   bool ChildForceExpandHeight() const { return childForceExpandHeight; }
-  void SetChildForceExpandHeight(bool value) { childForceExpandHeight = value; }
+  void SetChildForceExpandHeight(bool value) {
+    if (childForceExpandHeight == value) return;
+    childForceExpandHeight = value;
+    LayoutRebuilder::MarkLayoutForRebuild(*this);
+  }
   bool ChildControlWidth() const { return childControlWidth; }
-  void SetChildControlWidth(bool value) { childControlWidth = value; }
+  void SetChildControlWidth(bool value) {
+    if (childControlWidth == value) return;
+    childControlWidth = value;
+    LayoutRebuilder::MarkLayoutForRebuild(*this);
+  }
   bool ChildControlHeight() const { return childControlHeight; }
-  void SetChildControlHeight(bool value) { childControlHeight = value; }
+  void SetChildControlHeight(bool value) {
+    if (childControlHeight == value) return;
+    childControlHeight = value;
+    LayoutRebuilder::MarkLayoutForRebuild(*this);
+  }
 
   void SetLayout() override;
 

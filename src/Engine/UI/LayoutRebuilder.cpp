@@ -1,10 +1,15 @@
 #include "Engine/UI/LayoutRebuilder.h"
 
+#include "Engine/Application.h"
 #include "Engine/UI/ContentSizeFitter.h"
 #include "Engine/UI/LayoutGroup.h"
 #include "Engine/UI/RectTransform.h"
 
 namespace Engine::UI {
+
+void LayoutRebuilder::MarkLayoutForRebuild(const Component& changed) {
+  changed.GetApplication().Changes().MarkLayout();
+}
 
 void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform& rect) { RebuildNode(rect.GetGameObject()); }
 
@@ -15,12 +20,12 @@ void LayoutRebuilder::RebuildNode(GameObject& object) {
     for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
       Component& component = object.GetComponentAt(i);
       if (!component.IsActiveAndEnabled()) continue;
-      if (auto* fitter = dynamic_cast<ContentSizeFitter*>(&component)) fitter->SetLayout();
+      if (auto* fitter = ComponentCast<ContentSizeFitter>(&component)) fitter->SetLayout();
     }
     for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
       Component& component = object.GetComponentAt(i);
       if (!component.IsActiveAndEnabled()) continue;
-      if (auto* group = dynamic_cast<LayoutGroup*>(&component)) group->SetLayout();
+      if (auto* group = ComponentCast<LayoutGroup>(&component)) group->SetLayout();
     }
   }
   for (std::size_t i = 0; i < object.ChildCount(); ++i) RebuildNode(object.GetChild(i));

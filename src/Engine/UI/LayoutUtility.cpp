@@ -17,7 +17,7 @@ float Property(const RectTransform& rect, float fallback, Read read) {
   for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
     const Component& component = object.GetComponentAt(i);
     if (!component.IsActiveAndEnabled()) continue;
-    const auto* element = dynamic_cast<const ILayoutElement*>(&component);
+    const auto* element = ComponentCast<const ILayoutElement>(&component);
     if (element == nullptr) continue;
     const float answer = read(*element);
     if (answer < 0) continue;

@@ -1,5 +1,7 @@
 #include "Engine/UI/RectTransform.h"
 
+#include "Engine/UI/LayoutRebuilder.h"
+
 namespace Engine::UI {
 
 RectTransform& RectTransform::Of(GameObject& object) {
@@ -82,6 +84,7 @@ void RectTransform::SetAnchorMin(glm::vec2 value) {
   Sync();
   if (applied && value == anchorMin) return;
   anchorMin = value;
+  LayoutRebuilder::MarkLayoutForRebuild(*this);
   Apply();
 }
 
@@ -89,6 +92,7 @@ void RectTransform::SetAnchorMax(glm::vec2 value) {
   Sync();
   if (applied && value == anchorMax) return;
   anchorMax = value;
+  LayoutRebuilder::MarkLayoutForRebuild(*this);
   Apply();
 }
 
@@ -96,6 +100,7 @@ void RectTransform::SetAnchoredPosition(glm::vec2 value) {
   Sync();
   if (applied && value == anchoredPosition) return;
   anchoredPosition = value;
+  LayoutRebuilder::MarkLayoutForRebuild(*this);
   // Children sit in this element's local space: moving it leaves their local places alone.
   ApplySelf();
 }
@@ -104,6 +109,7 @@ void RectTransform::SetSizeDelta(glm::vec2 value) {
   Sync();
   if (applied && value == sizeDelta) return;
   sizeDelta = value;
+  LayoutRebuilder::MarkLayoutForRebuild(*this);
   Apply();
 }
 
@@ -111,6 +117,7 @@ void RectTransform::SetPivot(glm::vec2 value) {
   Sync();
   if (applied && value == pivot) return;
   pivot = value;
+  LayoutRebuilder::MarkLayoutForRebuild(*this);
   Apply();
 }
 
@@ -120,6 +127,7 @@ glm::vec2 RectTransform::OffsetMax() const { return AnchoredPosition() + sizeDel
 
 void RectTransform::SetOffsetMin(glm::vec2 value) {
   const glm::vec2 change = value - OffsetMin();
+  if (change != glm::vec2(0.0f)) LayoutRebuilder::MarkLayoutForRebuild(*this);
   sizeDelta -= change;
   anchoredPosition += change * (glm::vec2(1.0f) - pivot);
   Apply();
@@ -127,6 +135,7 @@ void RectTransform::SetOffsetMin(glm::vec2 value) {
 
 void RectTransform::SetOffsetMax(glm::vec2 value) {
   const glm::vec2 change = value - OffsetMax();
+  if (change != glm::vec2(0.0f)) LayoutRebuilder::MarkLayoutForRebuild(*this);
   sizeDelta += change;
   anchoredPosition += change * pivot;
   Apply();
@@ -135,7 +144,9 @@ void RectTransform::SetOffsetMax(glm::vec2 value) {
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
   const int i = static_cast<int>(axis);
   Sync();
-  sizeDelta[i] = size - ParentSize()[i] * (anchorMax[i] - anchorMin[i]);
+  const float wanted = size - ParentSize()[i] * (anchorMax[i] - anchorMin[i]);
+  if (sizeDelta[i] != wanted) LayoutRebuilder::MarkLayoutForRebuild(*this);
+  sizeDelta[i] = wanted;
   Apply();
 }
 
@@ -144,10 +155,14 @@ void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float 
   const bool fromEnd = edge == Edge::Top || edge == Edge::Right;
   Sync();
   const float anchor = fromEnd ? 1.0f : 0.0f;
+  const float position = fromEnd ? -inset - size * (1.0f - pivot[i]) : inset + size * pivot[i];
+  if (anchorMin[i] != anchor || anchorMax[i] != anchor || sizeDelta[i] != size || anchoredPosition[i] != position) {
+    LayoutRebuilder::MarkLayoutForRebuild(*this);
+  }
   anchorMin[i] = anchor;
   anchorMax[i] = anchor;
   sizeDelta[i] = size;
-  anchoredPosition[i] = fromEnd ? -inset - size * (1.0f - pivot[i]) : inset + size * pivot[i];
+  anchoredPosition[i] = position;
   Apply();
 }
 

@@ -14,6 +14,7 @@
 
 #include "Engine/UI/Graphic.h"
 #include "Engine/UI/LayoutElement.h"
+#include "Engine/UI/LayoutRebuilder.h"
 #include "Engine/UI/TextAnchor.h"
 
 namespace Engine::UI {
@@ -41,17 +42,41 @@ class Text : public Graphic, public ILayoutElement {
   bool HasMesh() const override { return false; }
 
   const std::string& GetText() const { return text; }
-  void SetText(std::string value) { text = std::move(value); }
+  void SetText(std::string value) {
+    if (text == value) return;
+    text = std::move(value);
+    LayoutRebuilder::MarkLayoutForRebuild(*this);
+  }
   int FontSize() const { return fontSize; }
-  void SetFontSize(int value) { fontSize = value; }
+  void SetFontSize(int value) {
+    if (fontSize == value) return;
+    fontSize = value;
+    LayoutRebuilder::MarkLayoutForRebuild(*this);
+  }
   FontStyle GetFontStyle() const { return fontStyle; }
-  void SetFontStyle(FontStyle value) { fontStyle = value; }
+  void SetFontStyle(FontStyle value) {
+    if (fontStyle == value) return;
+    fontStyle = value;
+    LayoutRebuilder::MarkLayoutForRebuild(*this);
+  }
   TextAnchor Alignment() const { return alignment; }
-  void SetAlignment(TextAnchor value) { alignment = value; }
+  void SetAlignment(TextAnchor value) {
+    if (alignment == value) return;
+    alignment = value;
+    LayoutRebuilder::MarkLayoutForRebuild(*this);
+  }
   bool Wrap() const { return wrap; }
-  void SetWrap(bool value) { wrap = value; }
+  void SetWrap(bool value) {
+    if (wrap == value) return;
+    wrap = value;
+    LayoutRebuilder::MarkLayoutForRebuild(*this);
+  }
   float LineSpacing() const { return lineSpacing; }
-  void SetLineSpacing(float value) { lineSpacing = value; }
+  void SetLineSpacing(float value) {
+    if (lineSpacing == value) return;
+    lineSpacing = value;
+    LayoutRebuilder::MarkLayoutForRebuild(*this);
+  }
 
   // The content as runs; a plain text is one run of its whole string.
   virtual std::size_t RunCount() const { return text.empty() ? 0 : 1; }

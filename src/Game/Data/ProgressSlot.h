@@ -13,6 +13,7 @@ namespace Game::Data {
 
 class ProgressSlot final : public Quillfern::Persistence::SlotBase<ProgressSlot> {
  public:
+  ProgressSlot() { WireMembers(); }
   Quillfern::Helpers::Reactive::ReactiveValue<bool> IsFirstStart{true};
   int CurrentLocation = 1;
   Quillfern::Helpers::Reactive::ReactiveValue<int> CurrentWave{0};

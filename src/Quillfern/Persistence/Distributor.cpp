@@ -95,6 +95,17 @@ void Distributor::RiseError(Error error) {
   if (!OnErrorOccurred.Empty()) OnErrorOccurred.Invoke(error);
 }
 
+void Distributor::ReportSavePass(Error failure, std::string_view cause) {
+  if (failure == savingError) return;
+  savingError = failure;
+  if (failure == Error::None) {
+    LogInfo("saving works again");
+    return;
+  }
+  GetLogger().LogError(Engine::Text::Format("{0}: saving is failing: {1}", TypeName(), cause));
+  RiseError(failure);
+}
+
 Engine::Routine Distributor::DeleteAfter(Engine::RoutineHandle loop) {
   auto& runner = application.Routines();
   auto loopEnded = Engine::WaitWhile([&runner, loop] { return runner.IsRunning(loop); });

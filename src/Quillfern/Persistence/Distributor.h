@@ -11,6 +11,11 @@
 // occured" and the failure) and the loop starts again a frame later, loading anew. When the
 // application quits, a writable channel makes one last save pass.
 //
+// Saving that fails is reported once, not every pass: when a failure starts (or turns into a
+// failure of another kind) OnErrorOccurred is raised and one line "saving is failing: <cause>" is
+// logged; while it lasts nothing is repeated; the first pass that saves everything it tried logs
+// "saving works again". SavingError() tells at any time, for a notice drawn every frame.
+//
 // Log lines read "<type name>: <message>". The distributor must go before its application.
 
 #include <memory>
@@ -32,7 +37,9 @@ class State;
 
 class Distributor {
  public:
-  enum class Error { None = 0, OutOfMemory = 1 };
+  // OutOfMemory: the device is full. CannotWrite: the files cannot be written (a read-only
+  // folder, no permission, a failing device). CannotSerialize: a slot cannot be made into bytes.
+  enum class Error { None = 0, OutOfMemory = 1, CannotWrite = 2, CannotSerialize = 3 };
   static constexpr std::string_view CancelledMessage = "The operation was canceled.";
 
   explicit Distributor(Engine::Application& application);
@@ -68,6 +75,9 @@ class Distributor {
   void Delete();
   // Raises OnErrorOccurred when anyone listens.
   void RiseError(Error error);
+  // The failure saving is in, None while saving works.
+  Error SavingError() const { return savingError; }
+  bool IsSavingFailing() const { return savingError != Error::None; }
 
   std::string_view TypeName() const;
 
@@ -76,6 +86,9 @@ class Distributor {
   Engine::Logger& GetLogger() const;
   void LogInfo(std::string_view message) const;
   void LogWarning(std::string_view message) const;
+  // The end of a save pass that tried to save something: the first failure it met (None when it
+  // saved everything it tried) and its cause in words. Raises and logs as the header says.
+  void ReportSavePass(Error failure, std::string_view cause);
 
   std::shared_ptr<State> state;
   bool isWritable = false;
@@ -98,6 +111,7 @@ class Distributor {
   Engine::RoutineHandle deleteTask;
   Engine::TimerHandle deferredStart;
   int busy = 0;
+  Error savingError = Error::None;
 };
 
 }  // namespace Quillfern::Persistence

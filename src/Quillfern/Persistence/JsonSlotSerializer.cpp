@@ -127,14 +127,19 @@ JsonSlotSerializer::JsonSlotSerializer(std::string_view securityKey, const SlotC
                                        Engine::Logger& log)
     : cipher(securityKey, initializationVector), logger(log) {}
 
-bool JsonSlotSerializer::Serialize(const Slot& source, std::string& destination, std::optional<bool> secure) {
+bool JsonSlotSerializer::Serialize(const Slot& source, std::string& destination, std::optional<bool> secure,
+                                   std::string* failure) {
   destination.clear();
   try {
     Write(source, destination, secure.value_or(preferSecure));
     return true;
   } catch (...) {
     destination.clear();
-    LogFailure("serializing", source, std::current_exception());
+    if (failure != nullptr) {
+      *failure = DescribeFailure("serializing", source, std::current_exception(), nullptr);
+    } else {
+      LogFailure("serializing", source, std::current_exception());
+    }
     return false;
   }
 }
@@ -152,7 +157,9 @@ bool JsonSlotSerializer::Deserialize(std::string_view source, Slot& destination,
 
 void JsonSlotSerializer::Write(const Slot& source, std::string& destination, bool secure) {
   Engine::Json object = Engine::Json::object();
-  source.WriteMembers(object);
+  Engine::JsonWriteContext context;
+  context.NonFinite = secure ? Engine::NonFiniteForm::Native : Engine::NonFiniteForm::Text;
+  source.WriteMembers(object, context);
   object[std::string(Slot::VersionKey)] = source.Version;
   if (secure) {
     std::vector<std::uint8_t> document = Engine::Json::to_bson(object);
@@ -186,6 +193,7 @@ void JsonSlotSerializer::Read(std::string_view source, Slot& destination) {
 
   const ResubscribeOnExit resubscribe(destination);
   Engine::JsonReadContext context;
+  context.AcceptNonFinite = true;
   if (const auto version = parsed.find(Slot::VersionKey); version != parsed.end() && !version->is_null()) {
     auto scope = context.Member(Slot::VersionKey);
     Engine::ReadJson(*version, destination.Version, context);
@@ -199,23 +207,27 @@ void JsonSlotSerializer::Read(std::string_view source, Slot& destination) {
   }
 }
 
-void JsonSlotSerializer::LogFailure(std::string_view action, const Slot& slot, std::exception_ptr failure) {
+std::string JsonSlotSerializer::DescribeFailure(std::string_view action, const Slot& slot, std::exception_ptr failure,
+                                                std::string* trace) {
   std::string typeName = "unknown";
   std::string message;
-  std::string trace;
   try {
     std::rethrow_exception(failure);
   } catch (const SlotDataError& error) {
     typeName = NameUtility::TypeName(typeid(error));
     message = error.what();
-    trace = error.Trace();
+    if (trace != nullptr) *trace = error.Trace();
   } catch (const std::exception& error) {
     typeName = NameUtility::TypeName(typeid(error));
     message = error.what();
   } catch (...) {
   }
-  logger.LogException(Engine::Text::Format("Exception '{0}' occurred while {1} {2}: {3}, detruncated callstack:",
-                                           typeName, action, slot.Name, message));
+  return Engine::Text::Format("Exception '{0}' occurred while {1} {2}: {3}", typeName, action, slot.Name, message);
+}
+
+void JsonSlotSerializer::LogFailure(std::string_view action, const Slot& slot, std::exception_ptr failure) {
+  std::string trace;
+  logger.LogException(DescribeFailure(action, slot, failure, &trace) + ", detruncated callstack:");
   constexpr std::string_view separator = " at ";
   std::size_t at = 0;
   while (at <= trace.size()) {

@@ -3,9 +3,10 @@
 //
 // - plain (0x7B, "{"): the slot as indented JSON (two blanks, one member per line, UTF-8
 //   without a byte-order mark), its saved members in table order and "#" for the version last;
-//   absent values are left out.
+//   absent values are left out. JSON has no NaN or infinities: they are the texts "NaN",
+//   "Infinity" and "-Infinity".
 // - secure (0x5D): the byte 0x5D, then AES-128-CBC (SlotCipher) over the same object as a BSON
-//   document, zero-filled to whole blocks.
+//   document, zero-filled to whole blocks. NaN and infinities are native BSON doubles.
 //
 // Reading accepts both forms whatever PreferSecure says; the BSON document's own length tells
 // where it ends, so the zero fill is ignored. Failures are logged as
@@ -41,13 +42,17 @@ class JsonSlotSerializer final : public ISlotSerializer {
   void SetPreferSecure(bool value) override { preferSecure = value; }
   bool PreferSecure() const { return preferSecure; }
 
-  bool Serialize(const Slot& source, std::string& destination, std::optional<bool> secure = std::nullopt) override;
+  bool Serialize(const Slot& source, std::string& destination, std::optional<bool> secure = std::nullopt,
+                 std::string* failure = nullptr) override;
   bool Deserialize(std::string_view source, Slot& destination, bool throwOnError) override;
 
  private:
   void Write(const Slot& source, std::string& destination, bool secure);
   void Read(std::string_view source, Slot& destination);
   void LogFailure(std::string_view action, const Slot& slot, std::exception_ptr failure);
+  // "Exception '<type>' occurred while <action> <slot name>: <message>"; trace gets the pieces.
+  static std::string DescribeFailure(std::string_view action, const Slot& slot, std::exception_ptr failure,
+                                     std::string* trace);
 
   SlotCipher cipher;
   Engine::Logger& logger;

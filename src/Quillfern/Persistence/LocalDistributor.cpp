@@ -94,9 +94,8 @@ Engine::Routine LocalDistributor::DeleteAsync() {
 void LocalDistributor::Load() {
   LogInfo("loading slots");
   if (state == nullptr || targetPath.empty()) return;
-  // A state filled before has been handed out: its slot objects must stay the same.
-  const bool firstLoad = loadedState != state.get();
-  loadedState = state.get();
+  state->RenewAll();
+  trustedTargets.clear();
 
   std::vector<std::string> names;
   if (const std::error_code error = files->List(targetPath, names)) {
@@ -134,11 +133,16 @@ void LocalDistributor::Load() {
         Engine::FileSystem::Clock::time_point written;
         if (!files->LastWriteTime(path, written) && written > state->ChangeTime) state->ChangeTime = written;
         loaded.insert(baseName);
-        if (intent == FileIntent::Target) trustedTargets.insert(baseName);
+        if (intent == FileIntent::Target) {
+          trustedTargets.insert(baseName);
+        } else if (Slot* slot = state->Find(slotName)) {
+          // Memory now holds the backup while the target is missing or bad: write it again.
+          slot->SetDirty(DirtyBitIndex);
+        }
       } catch (const std::exception& failure) {
         GetLogger().LogException(failure.what());
         if (intent == FileIntent::Target) trustedTargets.erase(baseName);
-        if (firstLoad) state->Renew(slotName);
+        state->Renew(slotName);
       }
     }
   };
@@ -173,24 +177,38 @@ bool LocalDistributor::WriteRotated(const std::string& fullName, IoFailure& fail
   return true;
 }
 
-void LocalDistributor::LogFailure(const IoFailure& failure) const {
-  GetLogger().LogException(Engine::Text::Format("Cannot {0} '{1}': {2}", failure.Operation, failure.Path.string(),
-                                                failure.Error.message()));
+std::string LocalDistributor::Describe(const IoFailure& failure) {
+  return Engine::Text::Format("Cannot {0} '{1}': {2}", failure.Operation, failure.Path.string(),
+                              failure.Error.message());
 }
 
 void LocalDistributor::SavePass() {
   if (state == nullptr || targetPath.empty()) return;
   int saved = 0;
+  bool tried = false;
   bool entriesChanged = false;
+  // The first failure of the pass: a lasting one comes back every pass and is reported once.
+  Error failed = Error::None;
+  std::string cause;
+  const auto fail = [&](Error kind, std::string text) {
+    if (failed != Error::None) return;
+    failed = kind;
+    cause = std::move(text);
+  };
   try {
     // By index: an error listener may add slots to the state.
     for (std::size_t i = 0; i < state->Count(); ++i) {
       const State::Entry& entry = state->At(i);
       Slot& slot = *entry.Value;
       if (!slot.IsDirty(DirtyBitIndex)) continue;
+      tried = true;
       const std::string fullName = NameUtility::GetFullName(slot.TypeName(), entry.Key, Separator);
       // Serialised in memory first: a slot that cannot be written leaves its files alone.
-      if (!state->Serialize(slot, bytes)) continue;
+      std::string why;
+      if (!state->Serialize(slot, bytes, &why)) {
+        fail(Error::CannotSerialize, std::move(why));
+        continue;
+      }
       IoFailure failure;
       if (WriteRotated(fullName, failure)) {
         entriesChanged = true;
@@ -199,12 +217,11 @@ void LocalDistributor::SavePass() {
         continue;
       }
       if (IsDiskFull(failure.Error)) {
-        RiseError(Error::OutOfMemory);
+        fail(Error::OutOfMemory, Describe(failure));
       } else if (IsDeviceFailure(failure.Error)) {
         const std::filesystem::path& target = GetPath(fullName, FileIntent::Target);
         if (const std::error_code error = files->Write(target, bytes, true)) {
-          LogFailure({"write", target, error});
-          LogFailure(failure);
+          fail(Error::CannotWrite, Describe({"write", target, error}) + ", after " + Describe(failure));
         } else {
           trustedTargets.insert(fullName);
           entriesChanged = true;
@@ -212,18 +229,19 @@ void LocalDistributor::SavePass() {
           ++saved;
         }
       } else {
-        LogFailure(failure);
+        fail(Error::CannotWrite, Describe(failure));
       }
     }
   } catch (const std::exception& failure) {
-    GetLogger().LogException(failure.what());
+    fail(Error::CannotWrite, failure.what());
   }
   if (entriesChanged) {
     if (const std::error_code error = files->SyncDirectory(targetPath)) {
-      LogFailure({"sync", targetPath, error});
+      fail(Error::CannotWrite, Describe({"sync", targetPath, error}));
     }
   }
   if (saved > 0) LogInfo(Engine::Text::Format("{0} slots are saved", saved));
+  if (tried || failed != Error::None) ReportSavePass(failed, cause);
 }
 
 void LocalDistributor::DeleteTargets() {
@@ -241,7 +259,7 @@ void LocalDistributor::DeleteTargets() {
     }
     const std::filesystem::path path = targetPath / name;
     if (const std::error_code error = files->Delete(path)) {
-      LogFailure({"delete", path, error});
+      GetLogger().LogException(Describe({"delete", path, error}));
     } else {
       deleted = true;
     }

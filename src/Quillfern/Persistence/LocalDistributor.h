@@ -5,10 +5,12 @@
 //   <full name>.buffer             the fresh copy, written before it takes the target's place
 //   <full name>.backup             the previous target
 //
-// Loading reads the targets first, then the backups of slots whose target was missing or
-// unreadable; buffers are never read. A slot whose file failed part-way is made afresh before
-// its backup is read, so nothing of the bad file stays in it (on the first load, while nobody
-// holds the state's slots yet).
+// Every load starts from new slots: each slot of the state takes a new slot's contents in place
+// (State::Renew), so a second load, a restarted loop or Delete never mixes what memory held
+// with what the files hold, and whoever holds a slot keeps it. Loading reads the targets first,
+// then the backups of slots whose target was missing or unreadable; buffers are never read. A
+// slot whose file failed part-way is renewed again before its backup is read, so nothing of the
+// bad file stays in it. A slot read from its backup is dirty, so its target is written again.
 //
 // A save pass writes each dirty slot: serialise in memory (a failure leaves every file as it
 // was and the slot dirty), write and fsync the buffer, then rotate: the target becomes the
@@ -16,8 +18,8 @@
 // backup (nor is one this run never read); the buffer replaces it and the backup stays. After the pass the folder
 // is fsynced, so a crash or power loss at any moment leaves every slot readable from its target
 // or its backup. Errors by system code: ENOSPC or EDQUOT raise OutOfMemory and the slot waits
-// for the next pass; EIO writes the slot straight into its target; anything else is logged and
-// retried next pass.
+// for the next pass; EIO writes the slot straight into its target; anything else is retried
+// next pass. A failure is reported once while it lasts (see Distributor).
 //
 // All file work goes through an Engine::FileSystem and finishes synchronously.
 
@@ -79,7 +81,7 @@ class LocalDistributor final : public Distributor {
   };
 
   bool WriteRotated(const std::string& fullName, IoFailure& failure);
-  void LogFailure(const IoFailure& failure) const;
+  static std::string Describe(const IoFailure& failure);
 
   double savePeriod;
   std::string fileExtensionTarget;
@@ -90,8 +92,6 @@ class LocalDistributor final : public Distributor {
   // foreign, unreadable, or not read at all) must not become the backup: the backup may be the
   // only good copy.
   std::set<std::string, std::less<>> trustedTargets;
-  // The state the last load filled: one that was filled and handed out keeps its slot objects.
-  const State* loadedState = nullptr;
   std::string bytes;
 };
 

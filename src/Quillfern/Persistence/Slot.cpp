@@ -1,6 +1,7 @@
 #include "Quillfern/Persistence/Slot.h"
 
 #include <stdexcept>
+#include <typeinfo>
 
 namespace Quillfern::Persistence {
 
@@ -40,6 +41,18 @@ bool Slot::IsDirty(int bitIndex) const { return (dirtyBits & Bit(bitIndex)) != 0
 void Slot::Resubscribe() {
   ListenReactiveMembers(false);
   ListenReactiveMembers(true);
+}
+
+bool Slot::TakeContentsOf(Slot& fresh) {
+  if (typeid(*this) != typeid(fresh) || this == &fresh) return false;
+  // Members fresh gives away must not keep fresh's listener, and taking them is no change.
+  fresh.ListenReactiveMembers(false);
+  ListenReactiveMembers(false);
+  TakeMembersOf(fresh);
+  Version = fresh.Version;
+  dirtyBits = fresh.dirtyBits;
+  ListenReactiveMembers(true);
+  return true;
 }
 
 }  // namespace Quillfern::Persistence

@@ -5,7 +5,8 @@
 //
 // Game slots derive from SlotBase<T> and list their saved members once in a static Fields()
 // table; the table drives the save file and the dirty wiring: every reactive member marks the
-// slot dirty on all channels when it changes, plain members need an explicit SetDirty().
+// slot dirty on all channels when it changes, plain members need an explicit SetDirty(). A slot
+// wires itself as it is made (its constructor ends with WireMembers()), wherever it is made.
 
 #include <cstdint>
 #include <string>
@@ -46,8 +47,8 @@ class Slot {
   // The slot type's own name ("ProgressSlot").
   virtual std::string_view TypeName() const = 0;
   // Adds the saved members to a JSON object in table order, leaving out absent (null) values;
-  // Version is not among them.
-  virtual void WriteMembers(Engine::Json& object) const = 0;
+  // Version is not among them. The context says how numbers JSON cannot hold are written.
+  virtual void WriteMembers(Engine::Json& object, Engine::JsonWriteContext& context) const = 0;
   // Fills the saved members named by the object's keys; "#", null values and keys the slot does
   // not have are skipped. Problems go to context; what was read before a problem stays read.
   virtual void ReadMembers(const Engine::Json& object, Engine::JsonReadContext& context) = 0;
@@ -56,11 +57,18 @@ class Slot {
   virtual void ListenReactiveMembers(bool listen) = 0;
   // After loading: members may have been replaced, so the listener is removed and added again.
   void Resubscribe();
+  // Takes the saved members, Version and dirty bits of fresh, a new slot of the same type that
+  // is used up by it; this slot stays the object its holders know, wired as before. Lists and
+  // dictionaries are cleared and refilled with their events, values are stored silently (as
+  // loading does). False, changing nothing, when fresh is of another type.
+  bool TakeContentsOf(Slot& fresh);
 
  protected:
   Slot() = default;
   // The "name=value" texts of the saved members joined by ";", for ToString.
   virtual void AppendMemberTexts(std::string& out) const = 0;
+  // Moves every saved member of fresh (of this very type, not listening) into this slot.
+  virtual void TakeMembersOf(Slot& fresh) = 0;
 
  private:
   std::uint8_t dirtyBits = 0;

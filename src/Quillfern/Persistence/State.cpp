@@ -62,8 +62,8 @@ void State::Deserialize(std::string_view slotTypeName, std::string_view slotName
   slotSerializer.Deserialize(slotData, *slot, throwOnError);
 }
 
-bool State::Serialize(const Slot& slot, std::string& destination) {
-  return slotSerializer.Serialize(slot, destination);
+bool State::Serialize(const Slot& slot, std::string& destination, std::string* failure) {
+  return slotSerializer.Serialize(slot, destination, std::nullopt, failure);
 }
 
 bool State::Renew(std::string_view key) {
@@ -73,9 +73,13 @@ bool State::Renew(std::string_view key) {
   const std::string typeName(entry.Value->TypeName());
   const bool unique = NameUtility::UnifyTypeName(typeName) == entry.Key;
   std::unique_ptr<Slot> fresh = slotsFactory.Create(typeName, unique ? std::string_view() : std::string_view(entry.Key));
-  if (fresh == nullptr) return false;
-  entry.Value = std::move(fresh);
-  return true;
+  return fresh != nullptr && entry.Value->TakeContentsOf(*fresh);
+}
+
+void State::RenewAll() {
+  for (std::size_t i = 0; i < slots.size(); ++i) {
+    if (!Renew(slots[i].Key)) logger.LogError(Engine::Text::Format("Slot {0} cannot be renewed", slots[i].Key));
+  }
 }
 
 void State::Reset(DataPriority priority) {

@@ -55,13 +55,16 @@ class State {
   // "Slot (<type>)<name> cannot be deserialized": thrown with throwOnError, else logged.
   void Deserialize(std::string_view slotTypeName, std::string_view slotName, std::string_view slotData,
                    bool throwOnError);
-  // The slot's file bytes, in the form the serializer prefers; false when it failed (logged).
-  bool Serialize(const Slot& source, std::string& destination);
+  // The slot's file bytes, in the form the serializer prefers; false when it failed (logged, or
+  // described in failure when that is given).
+  bool Serialize(const Slot& source, std::string& destination, std::string* failure = nullptr);
 
-  // Puts a fresh slot of the same type under key, as the factory makes it (not dirty). A slot
-  // that failed to load part-way is renewed so nothing of the bad file mixes with what is read
-  // next. False when there is no such slot or the factory cannot make it.
+  // Gives the slot under key the contents of a new one made by the factory (not dirty), in
+  // place: whoever holds the slot keeps a valid slot. Loading renews every slot first, and a
+  // slot whose file failed part-way again, so nothing of memory or of a bad file mixes with what
+  // is read. False when there is no such slot or the factory cannot make it.
   bool Renew(std::string_view key);
+  void RenewAll();
 
   // Resettable slots reset themselves; the others are replaced by new unique slots with every
   // dirty bit set.

@@ -94,6 +94,13 @@ void Storage::AddState(const std::shared_ptr<State>& arrived) {
 
 void Storage::RelayError(Distributor::Error error) { OnError.Invoke(error); }
 
+Distributor::Error Storage::SavingError() const {
+  for (const auto& distributor : distributors) {
+    if (distributor->IsSavingFailing()) return distributor->SavingError();
+  }
+  return Distributor::Error::None;
+}
+
 Storage::Initializer::~Initializer() {
   if (storage == nullptr) return;
   Storage& owner = *storage;

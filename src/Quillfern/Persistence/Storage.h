@@ -70,7 +70,15 @@ class Storage {
   const std::vector<std::unique_ptr<Distributor>>& Distributors() const { return distributors; }
   const std::map<int, std::unique_ptr<VersionMigrator>>& Migrators() const { return migrators; }
 
-  // Null before any state has arrived (nothing is made then); else the first state's slot.
+  // Whether a channel's saving is failing now, and how (None while every channel saves): a
+  // front end draws its notice from this each frame; OnError tells when a failure starts.
+  bool IsSavingFailing() const { return SavingError() != Distributor::Error::None; }
+  Distributor::Error SavingError() const;
+
+  // Null before any state has arrived (nothing is made then); else the first state's slot. The
+  // slot is the same object for the whole run: a reload (a restarted loop, Delete) renews its
+  // contents in place. Loaded values are stored silently, so a view that shows a slot re-reads
+  // it when OnStatesChanged is raised (after every load).
   template <class T>
   T* Get(std::string_view name = {}) {
     if (states.empty()) return nullptr;

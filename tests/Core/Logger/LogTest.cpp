@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <thread>
@@ -124,21 +125,52 @@ TEST_F(LogFacade, DefaultHandlerWritesToTheCurrentApplicationsLog) {
   EXPECT_EQ(Engine::Logger::FormatLine(seen[1]), "Battle: Wave has no enemies");
 }
 
-TEST_F(LogFacade, HandlerIsKeptPerThread) {
+// One handler for the process: whichever thread sets it, every thread's messages reach it.
+TEST_F(LogFacade, OneHandlerServesEveryThread) {
   auto handler = Record();
-  bool otherHasDefault = false;
+  std::thread([] { Log::TraceError(LogTag::UI, "No canvas"); }).join();
+  EXPECT_EQ(handler->Calls, (std::vector<Call>{{false, LogTag::UI, LogType::Error, nullptr, "No canvas"}}));
+
+  auto replacement = std::make_shared<RecordingHandler>();
+  std::thread([&] { Log::SetHandler(replacement); }).join();
+  Log::Trace(LogTag::Common, "a");
+  EXPECT_EQ(replacement->Calls.size(), 1u);
+  EXPECT_EQ(handler->Calls.size(), 1u);
+}
+
+// Threads tracing while another swaps the handler: no call is lost or goes to a freed handler.
+TEST_F(LogFacade, SwappingTheHandlerWhileOtherThreadsTraceIsSafe) {
+  class Counting : public ILogHandler {
+   public:
+    void Trace(LogTag, LogType, std::string_view) override { ++Count; }
+    void Trace(LogTag, LogType, const Engine::Object*, std::string_view) override { ++Count; }
+    std::atomic<int> Count{0};
+  };
+  auto first = std::make_shared<Counting>();
+  auto second = std::make_shared<Counting>();
+  Log::SetHandler(first);
+  constexpr int Threads = 4;
+  constexpr int Calls = 2000;
+  std::vector<std::thread> tracers;
+  for (int t = 0; t < Threads; ++t) {
+    tracers.emplace_back([] {
+      for (int i = 0; i < Calls; ++i) Log::Trace(LogTag::Battle, "hit");
+    });
+  }
+  for (int i = 0; i < 200; ++i) Log::SetHandler(i % 2 == 0 ? std::shared_ptr<ILogHandler>(second) : first);
+  for (auto& tracer : tracers) tracer.join();
+  EXPECT_EQ(first->Count + second->Count, Threads * Calls);
+}
+
+TEST_F(LogFacade, WithoutAnApplicationTheDefaultHandlerPrints) {
+  Log::SetHandler(nullptr);
   std::string printed;
-  std::thread other([&] {
-    otherHasDefault = dynamic_cast<Core::Logger::EngineLogHandler*>(Log::Handler().get()) != nullptr;
-    // No application on this thread: the default handler prints instead.
+  std::thread([&] {
     testing::internal::CaptureStderr();
     Log::TraceError(LogTag::UI, "No canvas");
     printed = testing::internal::GetCapturedStderr();
-  });
-  other.join();
-  EXPECT_TRUE(otherHasDefault);
+  }).join();
   EXPECT_EQ(printed, "[Error] UI: No canvas\n");
-  EXPECT_TRUE(handler->Calls.empty());
 }
 
 TEST(LogTag, NamesAreTheTagsText) {

@@ -83,10 +83,9 @@ TEST_F(WorldAnchorTest, SettingTheAnchorSwitchesTheComponentOnAndOff) {
 }
 
 TEST_F(WorldAnchorTest, ADestroyedAnchorSwitchesItOffOnTheNextUpdate) {
-  Engine::Object::Destroy(&unit.GetGameObject());
-  Step();
-  EXPECT_TRUE(label->IsEnabled()) << "the unit goes at the end of the frame";
   const glm::vec2 parked = LabelPosition();
+  // The unit is freed at the end of the frame, but its Ref reads empty from the Destroy call.
+  Engine::Object::Destroy(&unit.GetGameObject());
   Step();
   EXPECT_FALSE(label->IsEnabled());
   EXPECT_EQ(label->Anchor(), nullptr);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -337,6 +338,106 @@ TEST_F(EventSystemTest, ADisabledEventSystemSendsNothing) {
   Events().SetEnabled(true);
   ClickAt(Centre);
   EXPECT_EQ(journal, (Journal{"crate.enter", "crate.down", "crate.up", "crate.click"}));
+}
+
+// Counts the casts the event system asks for; it finds nothing itself.
+class CastCounter : public Engine::IRaycaster {
+ public:
+  int casts = 0;
+  void Raycast(const PointerEventData&, std::vector<Engine::RaycastResult>&) override { ++casts; }
+  bool IsUI() const override { return false; }
+};
+
+// A mouse resting over a crate and a UI button, with the casts counted.
+class RestingPointer : public EventSystemTest {
+ protected:
+  RestingPointer() {
+    crate = &MakeCrate().GetGameObject();
+    Engine::UI::Canvas& canvas = MakeCanvas("Canvas");
+    button = &MakeImage(canvas.GetGameObject(), "Button", {100, 100}, {200, 0}).GetGameObject();
+    button->AddComponent<Recorder>(journal, "button");
+    app.Raycasters().Add(counter);
+    MoveTo(Centre);
+    Step(3);
+    journal.clear();
+  }
+  ~RestingPointer() override { app.Raycasters().Remove(counter); }
+
+  // Casts over the next frame.
+  int CastsOver(int frames = 1) {
+    const int before = counter.casts;
+    Step(frames);
+    return counter.casts - before;
+  }
+
+  CastCounter counter;
+  Engine::GameObject* crate = nullptr;
+  Engine::GameObject* button = nullptr;
+};
+
+TEST_F(RestingPointer, IsCastAgainOnlyAfterThePointerOrTheSceneChanged) {
+  struct Case {
+    const char* Name;
+    std::function<void()> Change;
+    bool Casts;
+  };
+  const std::vector<Case> cases = {
+      {"nothing", [] {}, false},
+      {"a world object moved", [this] { crate->GetTransform().SetPosition({0.5f, 0, 0}); }, true},
+      {"an object made", [this] { Make("Marker"); }, true},
+      {"a component disabled", [this] { button->GetComponent<Recorder>()->SetEnabled(false); }, true},
+      {"an object hidden", [this] { button->SetActive(false); }, true},
+      {"a rect resized", [this] { Engine::UI::RectTransform::Of(*button).SetSizeDelta({50, 50}); }, true},
+      {"the screen resized", [this] { app.GetScreen().SetSize(600, 900); }, true},
+      {"the pointer moved", [this] { MoveTo(Centre + glm::vec2(1, 0)); }, true},
+      {"the button pressed", [this] { Press(); }, true},
+      {"the wheel scrolled", [this] { app.GetInput().AddMouseScroll({0, 1}); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    c.Change();
+    EXPECT_EQ(CastsOver() > 0, c.Casts);
+    Release();
+    Step(2);
+    EXPECT_EQ(CastsOver(3), 0) << "rests again";
+  }
+}
+
+TEST_F(RestingPointer, EnterAndExitFollowWhatComesAndGoesUnderIt) {
+  const auto hoveredBy = [this] { return Events().PrimaryPointer().PointerEnter.Get(); };
+  ASSERT_EQ(hoveredBy(), &crate->GetChild(0)) << "over the crate's body";
+
+  crate->GetTransform().SetPosition({20, 0, 0});  // moves out from under the pointer
+  Step();
+  EXPECT_EQ(journal, (Journal{"crate.exit"}));
+  EXPECT_EQ(hoveredBy(), nullptr);
+
+  journal.clear();
+  Engine::UI::RectTransform::Of(*button).SetAnchoredPosition({0, 0});  // the button slides in under it
+  Step();
+  EXPECT_EQ(journal, (Journal{"button.enter"}));
+
+  journal.clear();
+  button->SetActive(false);  // its handlers are off with it, so no exit reaches them
+  Step();
+  EXPECT_TRUE(journal.empty());
+  EXPECT_EQ(hoveredBy(), nullptr);
+
+  journal.clear();
+  button->SetActive(true);
+  Step();
+  EXPECT_EQ(journal, (Journal{"button.enter"}));
+
+  journal.clear();
+  Engine::Object::Destroy(button);
+  Step();  // freed at the end of this frame
+  Step();
+  EXPECT_TRUE(journal.empty()) << "a freed object gets no exit";
+  EXPECT_EQ(hoveredBy(), nullptr);
+
+  crate->GetTransform().SetPosition({0, 0, 0});  // and the crate comes back
+  Step();
+  EXPECT_EQ(journal, (Journal{"crate.enter"}));
 }
 
 }  // namespace

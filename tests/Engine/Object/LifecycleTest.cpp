@@ -147,7 +147,7 @@ TEST_F(Lifecycle, DestroyedDuringUpdateStopsAtOnceAndGoesAtEndOfFrame) {
   Ref<GameObject> ref = &second;
   first.onUpdate = Once([&] {
     Engine::Object::Destroy(&second);
-    EXPECT_TRUE(ref);  // still there until the frame ends
+    EXPECT_FALSE(ref);  // gone for its holders at once, although freed only when the frame ends
     EXPECT_TRUE(second.IsDestroyed());
   });
   app.Step(0.1f);

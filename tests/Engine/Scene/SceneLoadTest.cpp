@@ -223,6 +223,21 @@ TEST_F(SceneLoading, TemplatesInstantiateUnderAParentWithTheirOwnReferences) {
   EXPECT_TRUE(log.Warnings().empty());
 }
 
+TEST_F(SceneLoading, TemplatePathsFromASlashNameObjectsOfTheSceneTheInstanceLandsIn) {
+  dir.Write("templates/Sign.json", R"({"name": "Sign", "components": [{"type": "Panel", "target": "/Canvas/Panel/Button"}]})");
+  // The sign comes before the object it names: references wait until the whole file exists.
+  dir.Write("scenes/Town.json", R"({"objects": [{"template": "Sign"},
+    {"name": "Canvas", "children": [{"name": "Panel", "children": [{"name": "Button", "components": [{"type": "Clicker"}]}]}]}]})");
+  ASSERT_TRUE(Scenes().LoadSceneNow("Town").Loaded);
+  Clicker* button = Find("Canvas/Panel/Button").GetComponent<Clicker>();
+  EXPECT_EQ(Find("Sign").GetComponent<Panel>()->target.Get(), button);
+
+  GameObject* later = Scenes().Instantiate("Sign", &Find("Canvas").GetTransform());
+  ASSERT_NE(later, nullptr);
+  EXPECT_EQ(later->GetComponent<Panel>()->target.Get(), button);
+  EXPECT_TRUE(log.Warnings().empty());
+}
+
 TEST_F(SceneLoading, CloneCopiesFieldsAndPointsInnerReferencesAtTheCopies) {
   ASSERT_TRUE(Scenes().LoadSceneNow("Main").Loaded);
   GameObject& hut = Find("Hut A");
@@ -376,6 +391,9 @@ INSTANTIATE_TEST_SUITE_P(
                  nullptr, "Bad", true,
                  "{scene}: objects[0].components[0].home: expected a path like \"Canvas/Panel\" or "
                  "\"Canvas/Panel:ButtonView\""},
+        BadInput{"SceneReferenceFromATemplateToNothing", R"({"objects": [{"template": "Bad"}]})",
+                 R"({"components": [{"type": "Panel", "home": "/Nowhere"}]})", "Bad", true,
+                 "{template}: components[0].home: no object \"/Nowhere\" for the reference \"/Nowhere\""},
         BadInput{"MissingTemplate", R"({"objects": [{"template": "Bad"}]})", nullptr, "Bad", true,
                  "{scene}: objects[0].template: template \"Bad\" not loaded: "
                  "{template}: cannot read the file: it does not exist"},

@@ -102,6 +102,7 @@ std::error_code FakeFileSystem::Read(const std::filesystem::path& file, std::str
 }
 
 std::error_code FakeFileSystem::Write(const std::filesystem::path& file, std::string_view bytes, bool sync) {
+  if (readOnly) return Code(EACCES);
   if (const auto error = Step()) return error;
   if (!folders.contains(file.parent_path().string())) return Code(ENOENT);
   auto& node = entries[file.string()];
@@ -120,6 +121,7 @@ std::error_code FakeFileSystem::Write(const std::filesystem::path& file, std::st
 }
 
 std::error_code FakeFileSystem::Rename(const std::filesystem::path& from, const std::filesystem::path& to) {
+  if (readOnly) return Code(EACCES);
   if (const auto error = Step()) return error;
   const auto node = Find(from);
   if (node == nullptr) return Code(ENOENT);
@@ -136,6 +138,7 @@ std::error_code FakeFileSystem::ReplaceWithBackup(const std::filesystem::path& s
 }
 
 std::error_code FakeFileSystem::Delete(const std::filesystem::path& file) {
+  if (readOnly) return Code(EACCES);
   if (const auto error = Step()) return error;
   if (entries.erase(file.string()) == 0) return Code(ENOENT);
   return {};

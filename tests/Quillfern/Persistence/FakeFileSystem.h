@@ -1,7 +1,9 @@
 #pragma once
 // A file system in memory whose every step can fail: the process "dies" there (that step and
 // every later one do nothing and fail), the power goes (as dying, and what was not fsynced is
-// lost), or the step reports EIO or ENOSPC, once or from then on, or EACCES once.
+// lost), or the step reports EIO or ENOSPC, once or from then on, or EACCES once. A read-only
+// folder refuses every change (write, rename, delete) with EACCES, as a folder without write
+// permission does, and still reads.
 //
 // Steps: Write is three (create or truncate, write the data, fsync; a failing data step leaves
 // half of the data written), ReplaceWithBackup two (target to backup, source to target), every
@@ -41,6 +43,7 @@ class FakeFileSystem final : public Engine::FileSystem {
   // A new process: alive, no faults.
   void Revive();
   bool Dead() const { return dead; }
+  void SetReadOnly(bool value) { readOnly = value; }
   // Steps taken since the last Arm or Revive.
   int Steps() const { return steps; }
 
@@ -84,6 +87,7 @@ class FakeFileSystem final : public Engine::FileSystem {
   int armedAt = -1;
   int steps = 0;
   bool dead = false;
+  bool readOnly = false;
 };
 
 }  // namespace PersistenceTest

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "PersistenceTestSupport.h"
 #include "Quillfern/Persistence/JsonSlotSerializer.h"
@@ -10,6 +13,50 @@
 namespace {
 
 using namespace PersistenceTest;
+
+// Every kind of member a number can sit in.
+class MeasureSlot final : public Quillfern::Persistence::SlotBase<MeasureSlot> {
+ public:
+  MeasureSlot() { WireMembers(); }
+  ReactiveValue<double> Amount{0.0};
+  ReactiveValue<float> Rate{0.0f};
+  double Plain = 0;
+  std::vector<float> Samples;
+  ReactiveList<double> History;
+  ReactiveDictionary<std::string, ReactiveValue<double>> Resources;
+  static constexpr auto Fields() {
+    return std::tuple{Engine::Field("Amount", &MeasureSlot::Amount), Engine::Field("Rate", &MeasureSlot::Rate),
+                      Engine::Field("Plain", &MeasureSlot::Plain), Engine::Field("Samples", &MeasureSlot::Samples),
+                      Engine::Field("History", &MeasureSlot::History),
+                      Engine::Field("Resources", &MeasureSlot::Resources)};
+  }
+
+  void Fill(double value) {
+    Amount = value;
+    Rate = static_cast<float>(value);
+    Plain = value;
+    Samples = {static_cast<float>(value), 1.5f};
+    History.Add(value);
+    History.Add(-2.0);
+    Resources.Get("coin", true)->SetValue(value);
+  }
+};
+
+// Equal, with NaN equal to NaN.
+bool Same(double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); }
+
+void ExpectHolds(const MeasureSlot& slot, double value) {
+  EXPECT_TRUE(Same(slot.Amount.Value(), value)) << slot.Amount.Value();
+  EXPECT_TRUE(Same(slot.Rate.Value(), static_cast<float>(value))) << slot.Rate.Value();
+  EXPECT_TRUE(Same(slot.Plain, value)) << slot.Plain;
+  ASSERT_EQ(slot.Samples.size(), 2u);
+  EXPECT_TRUE(Same(slot.Samples[0], static_cast<float>(value))) << slot.Samples[0];
+  ASSERT_EQ(slot.History.Count(), 2);
+  EXPECT_TRUE(Same(slot.History[0], value)) << slot.History[0];
+  EXPECT_EQ(slot.History[1], -2.0);
+  ASSERT_NE(slot.Resources["coin"], nullptr);
+  EXPECT_TRUE(Same(slot.Resources["coin"]->Value(), value)) << slot.Resources["coin"]->Value();
+}
 using Quillfern::Persistence::JsonSlotSerializer;
 using Quillfern::Persistence::MakeSlot;
 using Quillfern::Persistence::SlotCipher;
@@ -229,6 +276,45 @@ TEST_F(Serializer, DeeplyNestedBsonIsRejectedBeforeItIsParsed) {
   EXPECT_EQ(log.Of(Engine::LogType::Exception),
             std::vector<std::string>{"Exception 'SlotDataError' occurred while deserializing Progress: damaged BSON "
                                      "document: nested too deeply, detruncated callstack:"});
+}
+
+// JSON has no NaN or infinities: they are written as the texts "NaN", "Infinity" and
+// "-Infinity"; BSON keeps them as native doubles. Either way a save reads back as it was.
+TEST_F(Serializer, NaNAndInfinitiesReadBackInBothForms) {
+  constexpr double inf = std::numeric_limits<double>::infinity();
+  for (const double value : {std::numeric_limits<double>::quiet_NaN(), inf, -inf, 0.25}) {
+    for (const bool secure : {false, true}) {
+      auto slot = Slot<MeasureSlot>("Measure");
+      slot->Fill(value);
+      std::string bytes;
+      ASSERT_TRUE(serializer.Serialize(*slot, bytes, secure));
+      auto read = Slot<MeasureSlot>("Measure");
+      ASSERT_TRUE(serializer.Deserialize(bytes, *read, false)) << value << (secure ? " secure" : " plain");
+      ExpectHolds(*read, value);
+    }
+  }
+  EXPECT_TRUE(log.Messages().empty());
+
+  auto slot = Slot<MeasureSlot>("Measure");
+  slot->Amount = -inf;
+  slot->Plain = inf;
+  slot->History.Add(std::numeric_limits<double>::quiet_NaN());
+  std::string bytes;
+  serializer.Serialize(*slot, bytes, false);
+  EXPECT_EQ(bytes,
+            "{\n  \"Amount\": \"-Infinity\",\n  \"Rate\": 0.0,\n  \"Plain\": \"Infinity\",\n  \"Samples\": [],\n"
+            "  \"History\": [\n    \"NaN\"\n  ],\n  \"Resources\": {},\n  \"#\": 0\n}");
+}
+
+// The texts stand for numbers only in number members; anywhere else they stay texts, and other
+// texts in number members are still refused.
+TEST_F(Serializer, OnlyTheThreeTextsReadAsNumbers) {
+  auto read = Slot<MeasureSlot>("Measure");
+  EXPECT_FALSE(serializer.Deserialize(R"({"Amount": "nan"})", *read, false));
+  EXPECT_FALSE(serializer.Deserialize(R"({"Plain": "1.5"})", *read, false));
+  auto tycoon = Slot<TycoonSlot>("Tycoon");
+  ASSERT_TRUE(serializer.Deserialize(R"({"Title": "NaN"})", *tycoon, true));
+  EXPECT_EQ(tycoon->Title.Value(), "NaN");
 }
 
 TEST_F(Serializer, AFailedSerialisationIsLoggedAndGivesNoBytes) {

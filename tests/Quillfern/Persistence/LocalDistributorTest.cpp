@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <cmath>
 #include <fstream>
+#include <functional>
+#include <limits>
 #include <sstream>
 #include <stdexcept>
 
@@ -14,6 +18,7 @@ namespace fs = std::filesystem;
 using Quillfern::Persistence::Distributor;
 using Quillfern::Persistence::LocalDistributor;
 using Fault = FakeFileSystem::Fault;
+using Error = Distributor::Error;
 
 std::string ReadFile(const fs::path& path) {
   std::ifstream input(path, std::ios::binary);
@@ -188,18 +193,58 @@ TEST_F(LocalFolder, QuittingMakesALastPass) {
   EXPECT_EQ(reader.Slot("Merge").StampOf(), 3);
 }
 
-TEST_F(LocalFolder, DeleteRemovesTheTargetsAndLoadsAgain) {
+// Delete leaves the backups, and the reload takes them into new slots (nothing of what memory
+// held stays); the targets are written again from them at once.
+TEST_F(LocalFolder, DeleteRemovesTheTargetsAndLoadsTheBackupsIntoNewSlots) {
   Session session(folder.Path());
-  session.Slot("Progress").Stamp(1);
-  session.Pass();
-  session.Slot("Progress").Stamp(2);
-  session.Pass();
+  for (const int n : {1, 2}) {
+    session.Slot("Progress").Stamp(n);
+    session.Slot("Merge").Stamp(n);
+    session.Pass();
+  }
   WriteFile(Path("Progress.buffer"), "stale");
   session.Distributor->Delete();
   session.App.Step(0.1f);
-  EXPECT_EQ(FilesIn(folder.Path()), (std::vector<std::string>{"Progress.backup", "Progress.buffer"}));
   EXPECT_TRUE(session.Distributor->IsLooping());
   EXPECT_TRUE(session.Log.Contains("LocalDistributor: loading " + Path("Progress.backup").string()));
+  EXPECT_EQ(session.Slot("Progress").StampOf(), 1);
+  EXPECT_EQ(session.Slot("Merge").StampOf(), 1) << "the backup's cells alone";
+  EXPECT_EQ(FilesIn(folder.Path()),
+            (std::vector<std::string>{"Merge.backup", "Merge.slot", "Progress.backup", "Progress.slot"}));
+  EXPECT_EQ(ReadFile(Path("Progress.slot")), FileOf("Progress", 1));
+  EXPECT_EQ(ReadFile(Path("Merge.slot")), FileOf("Merge", 1));
+  EXPECT_EQ(ReadFile(Path("Progress.backup")), FileOf("Progress", 1));
+}
+
+// A second load and a restarted loop read the files into new contents: what memory held and did
+// not save is gone, lists are not appended to, and callers keep the slot objects they hold.
+TEST_F(LocalFolder, EveryLoadStartsFromNewSlots) {
+  WriteFile(Path("Merge.slot"), FileOf("Merge", 2));
+  WriteFile(Path("Economy.slot"), FileOf("Economy", 3));
+  Session session(folder.Path());
+  auto* merge = session.State().Get<MergeSlot>();
+  const std::vector<int> onDisk{3, 2, 0, 0, 0, 0};
+  ASSERT_EQ(session.Stamps(), onDisk);
+
+  const std::pair<std::string, std::function<void()>> reloads[] = {
+      {"a second load", [&] { session.Distributor->Load(); }},
+      {"a restarted loop",
+       [&] {
+         session.Distributor->Start();
+         session.App.Step(0.1f);
+       }},
+  };
+  for (const auto& [name, reload] : reloads) {
+    session.Slot("Tycoon").Stamp(5);
+    merge->Cells.Add(40);
+    reload();
+    EXPECT_EQ(session.Stamps(), onDisk) << name;
+    EXPECT_EQ(session.State().Get<MergeSlot>(), merge) << name;
+    EXPECT_EQ(session.State().Count(), 6u) << name;
+  }
+  merge->UnsetDirty(0);
+  merge->Cells.Add(9);
+  EXPECT_TRUE(merge->IsDirty(0)) << "a renewed slot marks itself dirty as before";
 }
 
 TEST_F(LocalFolder, ASlotThatCannotBeSerialisedLeavesItsFilesAndStaysDirty) {
@@ -256,6 +301,29 @@ TEST_F(LocalFolder, ATargetThatDidNotLoadNeverBecomesTheBackup) {
   EXPECT_EQ(ReadFile(Path("Progress.backup")), FileOf("Progress", 5));
 }
 
+// A number JSON cannot hold is saved in a form that reads back: the slot loads from its target,
+// not from an older backup.
+TEST_F(LocalFolder, NaNAndInfinitiesAreSavedAndLoadedBack) {
+  for (const bool secure : {false, true}) {
+    SessionOptions options;
+    options.Secure = secure;
+    {
+      Session session(folder.Path(), options);
+      session.StampAll(1);
+      session.Pass();
+      auto* battle = session.State().Get<BattleSlot>();
+      battle->Multiplier = std::numeric_limits<float>::infinity();
+      session.Pass();
+      battle->Multiplier = std::numeric_limits<float>::quiet_NaN();
+      session.Pass();
+    }
+    Session reader(folder.Path(), options);
+    EXPECT_TRUE(std::isnan(reader.State().Get<BattleSlot>()->Multiplier.Value())) << secure;
+    EXPECT_FALSE(reader.Log.Mentions("Exception")) << secure;
+    EXPECT_FALSE(reader.Log.Mentions("Battle.backup")) << secure;
+  }
+}
+
 TEST_F(LocalFolder, ASlotWhoseTargetFailedPartWayIsNewBeforeItsBackupIsRead) {
   // The cells are read before the bad number stops the file.
   WriteFile(Path("Merge.slot"), R"({"Cells": [100, 101, 102], "Sequence": "three"})");
@@ -278,11 +346,12 @@ struct FailureCase {
   Fault Kind;
   int Step;  // counted from the start of the pass
   bool Saved;
-  bool OutOfMemory;
+  Distributor::Error Raised;  // None: nothing raised
   int Target;
   int Backup;
   int BackupAfterRetry;
 };
+std::ostream& operator<<(std::ostream& out, const FailureCase& test) { return out << test.Name; }
 
 class SaveFailure : public testing::TestWithParam<FailureCase> {};
 
@@ -307,7 +376,8 @@ TEST_P(SaveFailure, IsSortedBySystemError) {
   files->Arm(param.Kind, param.Step);
   session.Pass();
   EXPECT_EQ(!session.State().Find("Progress")->IsDirty(0), param.Saved);
-  EXPECT_EQ(!session.Errors.empty(), param.OutOfMemory);
+  EXPECT_EQ(session.Errors, param.Raised == Distributor::Error::None ? std::vector<Distributor::Error>{}
+                                                                      : std::vector<Distributor::Error>{param.Raised});
   EXPECT_EQ(StampOfFile(*files, folder / "Progress.slot"), param.Target);
   EXPECT_EQ(StampOfFile(*files, folder / "Progress.backup"), param.Backup);
   files->Disarm();
@@ -319,18 +389,20 @@ TEST_P(SaveFailure, IsSortedBySystemError) {
 
 // Pass steps: 0 create buffer, 1 write it, 2 fsync it, 3 find the target, 4 target to backup,
 // 5 buffer to target, 6 fsync the folder. A failed buffer write deletes the buffer (one step).
+// Raised: the error the pass reports (a device error that the direct write gets round is none).
 INSTANTIATE_TEST_SUITE_P(
     Cases, SaveFailure,
-    testing::Values(FailureCase{"DiskFullWritingTheBuffer", Fault::DiskFullOnce, 1, false, true, 2, 1, 2},
-                    FailureCase{"DiskFullRotating", Fault::DiskFullOnce, 5, false, true, -1, 2, 2},
-                    FailureCase{"DeviceErrorSyncingTheBuffer", Fault::DeviceError, 2, true, false, 3, 1, 1},
-                    FailureCase{"DeviceErrorRotating", Fault::DeviceError, 4, true, false, 3, 1, 1},
-                    FailureCase{"DeviceErrorEverywhere", Fault::DeviceErrorForever, 1, false, false, 2, 1, 2},
-                    FailureCase{"AccessDenied", Fault::Denied, 0, false, false, 2, 1, 2},
-                    FailureCase{"FolderSyncFails", Fault::DeviceError, 6, true, false, 3, 2, 2}),
+    testing::Values(
+        FailureCase{"DiskFullWritingTheBuffer", Fault::DiskFullOnce, 1, false, Error::OutOfMemory, 2, 1, 2},
+        FailureCase{"DiskFullRotating", Fault::DiskFullOnce, 5, false, Error::OutOfMemory, -1, 2, 2},
+        FailureCase{"DeviceErrorSyncingTheBuffer", Fault::DeviceError, 2, true, Error::None, 3, 1, 1},
+        FailureCase{"DeviceErrorRotating", Fault::DeviceError, 4, true, Error::None, 3, 1, 1},
+        FailureCase{"DeviceErrorEverywhere", Fault::DeviceErrorForever, 1, false, Error::CannotWrite, 2, 1, 2},
+        FailureCase{"AccessDenied", Fault::Denied, 0, false, Error::CannotWrite, 2, 1, 2},
+        FailureCase{"FolderSyncFails", Fault::DeviceError, 6, true, Error::CannotWrite, 3, 2, 2}),
     [](const testing::TestParamInfo<FailureCase>& test) { return test.param.Name; });
 
-TEST(SaveFailureLog, ADeviceErrorTwiceLogsBothFailures) {
+TEST(SaveFailureLog, ADeviceErrorTwiceIsOneLineNamingBothFailures) {
   auto files = std::make_shared<FakeFileSystem>();
   SessionOptions options;
   options.Files = files;
@@ -338,10 +410,152 @@ TEST(SaveFailureLog, ADeviceErrorTwiceLogsBothFailures) {
   session.Slot("Progress").Stamp(3);
   files->Arm(Fault::DeviceErrorForever, 0);
   session.Pass();
-  const auto logged = session.Log.Of(Engine::LogType::Exception);
-  ASSERT_EQ(logged.size(), 2u);
-  EXPECT_EQ(logged[0], "Cannot write '/save/Progress.slot': Input/output error");
-  EXPECT_EQ(logged[1], "Cannot write '/save/Progress.buffer': Input/output error");
+  session.Pass();
+  EXPECT_TRUE(session.Log.Of(Engine::LogType::Exception).empty());
+  EXPECT_EQ(session.Log.Of(Engine::LogType::Error),
+            std::vector<std::string>{"LocalDistributor: saving is failing: Cannot write '/save/Progress.slot': "
+                                     "Input/output error, after Cannot write '/save/Progress.buffer': Input/output "
+                                     "error"});
+  EXPECT_EQ(session.Errors, std::vector<Distributor::Error>{Distributor::Error::CannotWrite});
+}
+
+// The messages that tell about failures, without the path and count lines of ordinary saving.
+std::vector<std::string> Notable(const LogCapture& log) {
+  std::vector<std::string> lines;
+  for (const auto& message : log.Messages()) {
+    if (message.Message.find("Path for ") != std::string::npos) continue;
+    if (message.Message.find(" slots are saved") != std::string::npos) continue;
+    lines.push_back(message.Message);
+  }
+  return lines;
+}
+
+// A lasting failure raises the error once and logs one line when it starts, repeats nothing
+// while it lasts and logs one line when saving works again; meanwhile the storage says saving is
+// failing, for a notice drawn every frame.
+struct LastingCase {
+  std::string Name;
+  Distributor::Error Error;
+  std::string Cause;
+  // Breaks saving (true) or mends it (false).
+  std::function<void(FakeFileSystem&, Session&, bool)> Break;
+};
+std::ostream& operator<<(std::ostream& out, const LastingCase& test) { return out << test.Name; }
+
+class LastingFailure : public testing::TestWithParam<LastingCase> {};
+
+TEST_P(LastingFailure, IsReportedOnceAndSoIsItsEnd) {
+  const auto& param = GetParam();
+  auto files = std::make_shared<FakeFileSystem>();
+  SessionOptions options;
+  options.Files = files;
+  options.SavePeriod = 1.0;
+  options.WithFragile = true;
+  Session session("/save", options);
+  session.StampAll(1);
+  session.App.Step(1.0f);
+  ASSERT_FALSE(session.Storage->IsSavingFailing());
+  session.Log.Clear();
+
+  param.Break(*files, session, true);
+  for (int n = 2; n <= 5; ++n) {
+    session.StampAll(n);
+    session.App.Step(1.0f);
+  }
+  EXPECT_EQ(session.Errors, std::vector<Distributor::Error>{param.Error});
+  EXPECT_TRUE(session.Storage->IsSavingFailing());
+  EXPECT_EQ(session.Storage->SavingError(), param.Error);
+  const auto failing = Notable(session.Log);
+  ASSERT_EQ(failing.size(), 1u);
+  EXPECT_EQ(failing[0].rfind("LocalDistributor: saving is failing: ", 0), 0u) << failing[0];
+  EXPECT_NE(failing[0].find(param.Cause), std::string::npos) << failing[0];
+
+  session.Log.Clear();
+  param.Break(*files, session, false);
+  session.App.Step(1.0f);
+  session.StampAll(6);
+  session.App.Step(1.0f);
+  EXPECT_EQ(Notable(session.Log), std::vector<std::string>{"LocalDistributor: saving works again"});
+  EXPECT_FALSE(session.Storage->IsSavingFailing());
+  EXPECT_EQ(session.Storage->SavingError(), Distributor::Error::None);
+  EXPECT_EQ(session.Errors.size(), 1u);
+  SessionOptions reading;
+  reading.Files = files;
+  Session reader("/save", reading);
+  EXPECT_EQ(reader.Stamps(), std::vector<int>(6, 6));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LastingFailure,
+    testing::Values(LastingCase{"DiskFull", Distributor::Error::OutOfMemory, "No space left on device",
+                                [](FakeFileSystem& files, Session&, bool broken) {
+                                  if (broken) {
+                                    files.Arm(Fault::DiskFullForever, 0);
+                                  } else {
+                                    files.Disarm();
+                                  }
+                                }},
+                    LastingCase{"ReadOnlyFolder", Distributor::Error::CannotWrite,
+                                "Cannot write '/save/Economy.buffer': Permission denied",
+                                [](FakeFileSystem& files, Session&, bool broken) { files.SetReadOnly(broken); }},
+                    LastingCase{"SlotThatCannotBeSerialised", Distributor::Error::CannotSerialize,
+                                "Exception 'runtime_error' occurred while serializing Fragile: the value cannot be "
+                                "written",
+                                [](FakeFileSystem&, Session& session, bool broken) {
+                                  auto* fragile = session.State().Get<FragileSlot>();
+                                  fragile->Value.Broken = broken;
+                                  fragile->SetDirty();
+                                }}),
+    [](const testing::TestParamInfo<LastingCase>& test) { return test.param.Name; });
+
+// A failure that turns into one of another kind is a new failure: raised and logged again.
+TEST(LastingFailureKind, AChangeOfKindIsReportedAgain) {
+  auto files = std::make_shared<FakeFileSystem>();
+  SessionOptions options;
+  options.Files = files;
+  Session session("/save", options);
+  session.Log.Clear();
+  files->Arm(Fault::DiskFullForever, 0);
+  for (const int n : {1, 2}) {
+    session.StampAll(n);
+    session.Pass();
+  }
+  files->Disarm();
+  files->SetReadOnly(true);
+  for (const int n : {3, 4}) {
+    session.StampAll(n);
+    session.Pass();
+  }
+  EXPECT_EQ(session.Errors, (std::vector<Error>{Error::OutOfMemory, Error::CannotWrite}));
+  EXPECT_EQ(session.Storage->SavingError(), Error::CannotWrite);
+  EXPECT_EQ(Notable(session.Log).size(), 2u);
+}
+
+// The same on a real folder without write permission. Root writes there all the same, so the
+// test needs an ordinary user; the fake folder above covers the rule everywhere.
+TEST(ReadOnlyFolder, OnARealFolderIsReportedOnce) {
+  TempFolder folder;
+  ASSERT_EQ(::chmod(folder.Path().c_str(), 0555), 0);
+  if (std::ofstream(folder.Path() / "probe").is_open()) {
+    fs::remove(folder.Path() / "probe");
+    ::chmod(folder.Path().c_str(), 0755);
+    GTEST_SKIP() << "this user writes into a folder without write permission (root): see LastingFailure.ReadOnlyFolder";
+  }
+  SessionOptions options;
+  options.SavePeriod = 1.0;
+  Session session(folder.Path(), options);
+  session.Log.Clear();
+  for (int n = 1; n <= 3; ++n) {
+    session.StampAll(n);
+    session.App.Step(1.0f);
+  }
+  EXPECT_EQ(session.Errors, std::vector<Distributor::Error>{Distributor::Error::CannotWrite});
+  EXPECT_TRUE(session.Storage->IsSavingFailing());
+  EXPECT_EQ(Notable(session.Log).size(), 1u);
+  ASSERT_EQ(::chmod(folder.Path().c_str(), 0755), 0);
+  session.App.Step(1.0f);
+  EXPECT_FALSE(session.Storage->IsSavingFailing());
+  EXPECT_TRUE(fs::exists(folder.Path() / "Progress.slot"));
 }
 
 TEST(DiskFull, IsReportedLosesNothingAndSavingResumesOnceThereIsRoom) {
@@ -358,7 +572,7 @@ TEST(DiskFull, IsReportedLosesNothingAndSavingResumesOnceThereIsRoom) {
   session.StampAll(3);
   session.App.Step(1.0f);
   session.App.Step(1.0f);
-  EXPECT_EQ(session.Errors, std::vector<Distributor::Error>(12, Distributor::Error::OutOfMemory));
+  EXPECT_EQ(session.Errors, std::vector<Distributor::Error>{Distributor::Error::OutOfMemory}) << "once, as it starts";
   files->Disarm();
   SessionOptions readOnly;
   readOnly.Files = files;

@@ -76,6 +76,7 @@ Session::Session(std::filesystem::path folder, SessionOptions options)
   Distributor = distributor.get();
   auto initializer = Storage->InitBegin();
   AddSlots(initializer);
+  if (options.WithFragile) initializer.AddSlot<FragileSlot>();
   initializer.AddDistributor(std::move(distributor));
   initializer.InitEnd();
 }

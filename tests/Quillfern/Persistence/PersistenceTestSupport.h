@@ -56,6 +56,7 @@ struct SessionOptions {
   bool Secure = false;
   double SavePeriod = 1000.0;  // long: tests run passes themselves unless they step time
   std::shared_ptr<Engine::FileSystem> Files;  // the real one when null
+  bool WithFragile = false;                   // a FragileSlot beside the six
 };
 
 class Session {

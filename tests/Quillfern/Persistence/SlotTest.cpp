@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 
 #include "Quillfern/Persistence/SlotBase.h"
@@ -40,6 +41,18 @@ TEST(DirtyBits, ReactiveMembersMarkEveryChannelPlainOnesDoNot) {
   auto merge = MakeSlot<MergeSlot>();
   merge->Cells.Add(4);
   EXPECT_EQ(merge->DirtyBits(), 0xFF);
+}
+
+// Neither the factory nor MakeSlot: the slot wires itself as it is made.
+TEST(DirtyBits, ASlotMadeOutsideTheFactoryMarksItselfDirty) {
+  ProgressSlot progress;
+  progress.CurrentWave = 3;
+  EXPECT_EQ(progress.DirtyBits(), 0xFF);
+  auto merge = std::make_unique<MergeSlot>();
+  merge->Cells.Add(4);
+  EXPECT_EQ(merge->DirtyBits(), 0xFF);
+  merge->ListenReactiveMembers(true);  // as the factory does: still one listener
+  EXPECT_EQ(merge->Cells.OnChanged().Count(), 1);
 }
 
 TEST(DirtyBits, ResubscribingLeavesOneListenerPerMember) {

@@ -24,6 +24,7 @@ using Quillfern::Persistence::VersionMigrator;
 // A slot that resets itself instead of being replaced.
 class CounterSlot final : public Quillfern::Persistence::SlotBase<CounterSlot>, public IResettable {
  public:
+  CounterSlot() { WireMembers(); }
   int Count = 0;
   DataPriority LastReset = DataPriority::App;
   static constexpr auto Fields() { return std::tuple{Engine::Field("Count", &CounterSlot::Count)}; }

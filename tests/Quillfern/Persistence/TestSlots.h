@@ -33,6 +33,7 @@ class Stamped {
 
 class EconomySlot final : public Quillfern::Persistence::SlotBase<EconomySlot>, public Stamped {
  public:
+  EconomySlot() { WireMembers(); }
   ReactiveDictionary<std::string, ReactiveValue<int>> Resources;
   ReactiveValue<int> Sequence{0};
   static constexpr auto Fields() {
@@ -45,6 +46,7 @@ class EconomySlot final : public Quillfern::Persistence::SlotBase<EconomySlot>, 
 
 class MergeSlot final : public Quillfern::Persistence::SlotBase<MergeSlot>, public Stamped {
  public:
+  MergeSlot() { WireMembers(); }
   ReactiveList<int> Cells;
   int Sequence = 0;
   static constexpr auto Fields() {
@@ -56,6 +58,7 @@ class MergeSlot final : public Quillfern::Persistence::SlotBase<MergeSlot>, publ
 
 class BattleSlot final : public Quillfern::Persistence::SlotBase<BattleSlot>, public Stamped {
  public:
+  BattleSlot() { WireMembers(); }
   ReactiveValue<float> Multiplier{1.0f};
   std::vector<int> Levels;
   ReactiveValue<int> Sequence{0};
@@ -78,6 +81,7 @@ struct Building {
 
 class TycoonSlot final : public Quillfern::Persistence::SlotBase<TycoonSlot>, public Stamped {
  public:
+  TycoonSlot() { WireMembers(); }
   ReactiveValue<std::string> Title;
   std::vector<Building> Buildings;
   ReactiveList<std::shared_ptr<Building>> Workers;
@@ -92,6 +96,7 @@ class TycoonSlot final : public Quillfern::Persistence::SlotBase<TycoonSlot>, pu
 
 class ProgressSlot final : public Quillfern::Persistence::SlotBase<ProgressSlot>, public Stamped {
  public:
+  ProgressSlot() { WireMembers(); }
   ReactiveValue<bool> IsFirstStart{true};
   int CurrentLocation = 1;
   ReactiveValue<int> CurrentWave{0};
@@ -110,6 +115,7 @@ class ProgressSlot final : public Quillfern::Persistence::SlotBase<ProgressSlot>
 
 class TutorialSlot final : public Quillfern::Persistence::SlotBase<TutorialSlot>, public Stamped {
  public:
+  TutorialSlot() { WireMembers(); }
   ReactiveValue<std::optional<std::string>> Step;
   ReactiveList<std::string> Done;
   ReactiveValue<int> Sequence{0};
@@ -141,6 +147,7 @@ namespace PersistenceTest {
 
 class FragileSlot final : public Quillfern::Persistence::SlotBase<FragileSlot> {
  public:
+  FragileSlot() { WireMembers(); }
   Fragile Value;
   static constexpr auto Fields() { return std::tuple{Engine::Field("Value", &FragileSlot::Value)}; }
 };

@@ -26,6 +26,7 @@ namespace Game::Battle::Data {
 
 class BattleSlot final : public Quillfern::Persistence::SlotBase<BattleSlot> {
  public:
+  BattleSlot() { WireMembers(); }
   using UpgradeLevel = Quillfern::Helpers::Reactive::ReactiveValue<int>;
 
   Quillfern::Helpers::Reactive::ReactiveList<std::shared_ptr<BattleEntityState>> Entities;

@@ -18,6 +18,7 @@ namespace Game::Economy::Data {
 
 class EconomySlot final : public Quillfern::Persistence::SlotBase<EconomySlot> {
  public:
+  EconomySlot() { WireMembers(); }
   using Amount = Quillfern::Helpers::Reactive::ReactiveValue<double>;
 
   Quillfern::Helpers::Reactive::ReactiveDictionary<std::string, Amount> Resources;

@@ -4,7 +4,9 @@
 
 namespace Game::Merge::Data {
 
-MergeEntityState::MergeEntityState(std::string entityId, int level) : Level(level), id(std::move(entityId)) {}
+MergeEntityState::MergeEntityState(std::string entityId, int level) : Level(level), id(std::move(entityId)) {
+  WireMembers();
+}
 
 void MergeEntityState::SetPosition(int newX, int newY) {
   x = newX;

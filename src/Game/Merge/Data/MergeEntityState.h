@@ -16,7 +16,7 @@ namespace Game::Merge::Data {
 class MergeEntityState : public Quillfern::Helpers::Reactive::ReactiveBase<MergeEntityState> {
  public:
   // For reading saved data.
-  MergeEntityState() = default;
+  MergeEntityState() { WireMembers(); }
   MergeEntityState(std::string entityId, int level);
 
   Quillfern::Helpers::Reactive::ReactiveValue<int> Level{0};

@@ -15,6 +15,7 @@ namespace Game::Merge::Data {
 
 class MergeSlot final : public Quillfern::Persistence::SlotBase<MergeSlot> {
  public:
+  MergeSlot() { WireMembers(); }
   Quillfern::Helpers::Reactive::ReactiveList<std::shared_ptr<MergeEntityState>> Entities;
 
   static constexpr auto Fields() { return std::tuple{Engine::Field("Entities", &MergeSlot::Entities)}; }

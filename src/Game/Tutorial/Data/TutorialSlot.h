@@ -13,6 +13,7 @@ namespace Game::Tutorial::Data {
 
 class TutorialSlot final : public Quillfern::Persistence::SlotBase<TutorialSlot> {
  public:
+  TutorialSlot() { WireMembers(); }
   bool IsTutorialCompleted = false;
   int TutorialStep = 0;
 

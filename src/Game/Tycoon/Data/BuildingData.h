@@ -23,8 +23,8 @@ class BuildingData final : public Quillfern::Helpers::Reactive::ReactiveBase<Bui
  public:
   using RankChangedEvent = Engine::Event<int>;
 
-  BuildingData() = default;
-  explicit BuildingData(std::string id) : Id(std::move(id)) {}
+  BuildingData() { WireMembers(); }
+  explicit BuildingData(std::string id) : Id(std::move(id)) { WireMembers(); }
 
   std::string Id;
   int Rank = 0;

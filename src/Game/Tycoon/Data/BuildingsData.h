@@ -17,6 +17,7 @@ namespace Game::Tycoon::Data {
 
 class BuildingsData final : public Quillfern::Helpers::Reactive::ReactiveBase<BuildingsData> {
  public:
+  BuildingsData() { WireMembers(); }
   OptionalRecordList<BuildingData> Buildings;
 
   // A new empty list.

@@ -49,6 +49,17 @@ class OptionalRecordList final : public Quillfern::Helpers::Reactive::IReactive<
   }
   // A new list holding the items in order; whoever still holds the old one keeps it.
   void Replace(std::vector<Item> items) { Hold(std::make_shared<List>(std::move(items))); }
+  // What fresh holds, absent or a list, becomes this one's (a reload starting from a new slot).
+  void TakeContentsOf(OptionalRecordList& fresh) {
+    if (fresh.list == nullptr) {
+      Unfollow();
+      list.reset();
+      RaiseChanged();
+      return;
+    }
+    fresh.Unfollow();
+    Hold(std::move(fresh.list));
+  }
 
   ChangeEvent& OnChanged() override { return onChanged; }
   const OptionalRecordList& Value() const override { return *this; }

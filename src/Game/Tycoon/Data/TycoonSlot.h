@@ -15,6 +15,7 @@ namespace Game::Tycoon::Data {
 
 class TycoonSlot final : public Quillfern::Persistence::SlotBase<TycoonSlot> {
  public:
+  TycoonSlot() { WireMembers(); }
   BuildingsData Buildings;
   WorkersData Workers;
 

@@ -13,8 +13,8 @@ namespace Game::Tycoon::Data {
 
 class UpgradeData final : public Quillfern::Helpers::Reactive::ReactiveBase<UpgradeData> {
  public:
-  UpgradeData() = default;
-  explicit UpgradeData(std::string id, int level = 0) : Id(std::move(id)), Level(level) {}
+  UpgradeData() { WireMembers(); }
+  explicit UpgradeData(std::string id, int level = 0) : Id(std::move(id)), Level(level) { WireMembers(); }
 
   std::string Id;
   int Level = 0;

@@ -14,8 +14,8 @@ namespace Game::Tycoon::Data {
 
 class WorkerData final : public Quillfern::Helpers::Reactive::ReactiveBase<WorkerData> {
  public:
-  WorkerData() = default;
-  explicit WorkerData(int index, std::string buildingId = {}) : Index(index), BuildingId(std::move(buildingId)) {}
+  WorkerData() { WireMembers(); }
+  explicit WorkerData(int index, std::string buildingId = {}) : Index(index), BuildingId(std::move(buildingId)) { WireMembers(); }
 
   int Index = 0;
   std::string BuildingId;

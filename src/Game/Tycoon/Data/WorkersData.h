@@ -19,6 +19,7 @@ namespace Game::Tycoon::Data {
 
 class WorkersData final : public Quillfern::Helpers::Reactive::ReactiveBase<WorkersData> {
  public:
+  WorkersData() { WireMembers(); }
   OptionalRecordList<WorkerData> Workers;
 
   // A new empty list.

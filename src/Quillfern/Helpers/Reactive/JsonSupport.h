@@ -1,17 +1,21 @@
 #pragma once
 // JSON reading and writing of the values the reactive types hold, for any nlohmann JSON type
 // (nlohmann::json, nlohmann::ordered_json). Covers what nlohmann does not: absent values
-// (std::optional, pointers) and floats written by their shortest text (1.1f as 1.1, not
-// 1.100000023841858).
+// (std::optional, pointers), floats written by their shortest text (1.1f as 1.1, not
+// 1.100000023841858), and NaN and infinities, which nlohmann would write as null: they are the
+// texts "NaN", "Infinity" and "-Infinity" (Engine/Serialization/NonFinite.h) and read back.
 
 #include <charconv>
+#include <cmath>
 #include <memory>
+#include <stdexcept>
 #include <optional>
 #include <string>
 #include <type_traits>
 
 #include <nlohmann/json.hpp>
 
+#include "Engine/Serialization/NonFinite.h"
 #include "Quillfern/Helpers/Reactive/ReactiveTraits.h"
 
 namespace Quillfern::Helpers::Reactive {
@@ -62,6 +66,9 @@ constexpr bool CanReadJson() {
 
 template <JsonValue J, class V>
 J WriteJsonValue(const V& value) {
+  if constexpr (std::is_floating_point_v<V>) {
+    if (!std::isfinite(value)) [[unlikely]] return J(std::string(Engine::NonFiniteText(value)));
+  }
   if constexpr (std::is_same_v<V, float>) {
     return J(JsonFloat(value));
   } else if constexpr (IsOptional<V>::value) {
@@ -79,10 +86,20 @@ J WriteJsonValue(const V& value) {
 }
 
 // Reads a V. A JSON null gives an absent optional or pointer, and "" for a string (a save may
-// hold a null text); for other types nlohmann's type_error applies.
+// hold a null text); for other types nlohmann's type_error applies. A number also reads from the
+// text of a NaN or an infinity; any other text is std::invalid_argument.
 template <class V, JsonValue J>
 V ReadJsonValue(const J& json) {
-  if constexpr (IsOptional<V>::value) {
+  if constexpr (std::is_floating_point_v<V>) {
+    if (json.is_string()) {
+      double number = 0;
+      if (!Engine::ReadNonFiniteText(json.template get_ref<const typename J::string_t&>(), number)) {
+        throw std::invalid_argument("cannot read " + json.dump() + " as a number");
+      }
+      return static_cast<V>(number);
+    }
+    return json.template get<V>();
+  } else if constexpr (IsOptional<V>::value) {
     if (json.is_null()) return std::nullopt;
     return ReadJsonValue<typename V::value_type>(json);
   } else if constexpr (std::is_same_v<V, std::string>) {

@@ -6,18 +6,24 @@
 //   class BuildingData : public ReactiveBase<BuildingData> {
 //    public:
 //     ReactiveValue<int> Level{1};
+//     BuildingData() { WireMembers(); }
 //     static constexpr auto Fields() { return std::tuple{Engine::Field("Level", &BuildingData::Level)}; }
 //   };
 //
-// The members are wired on first use of OnChanged(): the base is constructed before the
-// deriving type's members exist, and until someone takes the event nobody could hear a change
-// anyway. Taking it (to listen, or through an owner's wiring) connects every member that holds
-// its object at that moment; a member replaced afterwards is not rewired.
+// Wiring is the last step of construction, and the deriving type's to take: the base is made
+// before the members exist. It connects every member that holds its object at that moment; a
+// member set or replaced afterwards is not wired. A type that forgets is reported when its
+// event is first taken, and wired then.
+
+#include <string>
+#include <string_view>
 
 #include "Engine/Core/Event.h"
 #include "Quillfern/Helpers/Reactive/Boxed.h"
 #include "Quillfern/Helpers/Reactive/IReactive.h"
+#include "Quillfern/Helpers/Reactive/ReactiveLog.h"
 #include "Quillfern/Helpers/Reactive/ReactiveUtility.h"
+#include "Quillfern/Helpers/Reactive/TextForm.h"
 
 namespace Quillfern::Helpers::Reactive {
 
@@ -30,10 +36,7 @@ class ReactiveBase : public IReactive<T>, public IReadOnlyReactive<T> {
   ReactiveBase& operator=(const ReactiveBase&) = delete;
 
   ChangeEvent& OnChanged() override {
-    if (!wired) {
-      wired = true;
-      ReactiveUtility::WrapAllReactiveFields(*this);
-    }
+    if (!wired) [[unlikely]] ReportUnwired();
     return onChanged;
   }
 
@@ -45,9 +48,23 @@ class ReactiveBase : public IReactive<T>, public IReadOnlyReactive<T> {
   ReactiveBase() = default;
   ~ReactiveBase() override = default;
 
+  // The last statement of every constructor of T.
+  void WireMembers() {
+    if (wired) return;
+    wired = true;
+    ReactiveUtility::WrapAllReactiveFields(*this);
+  }
+
  private:
   friend class ReactiveUtility;
   void RaiseChanged() { onChanged.Invoke(Value()); }
+  [[gnu::noinline]] void ReportUnwired() {
+    std::string_view name = TypeName<T>();
+    if (const std::size_t scope = name.rfind("::"); scope != std::string_view::npos) name.remove_prefix(scope + 2);
+    ReactiveLog::Error(std::string(name) +
+                       " was not wired at construction: its constructor must end with WireMembers()");
+    WireMembers();
+  }
 
   ChangeEvent onChanged;
   bool wired = false;

@@ -129,12 +129,18 @@ class ReactiveDictionary final : public IReactive<ReactiveDictionary<TKey, TValu
     Add(key, created);
     return created;
   }
-  // The value; when absent, the creator's result (a new value when it gives none) added as by Add().
+  // The value; when absent, the creator's result added as by Add(), or a new value when there
+  // is no creator (an empty function, a null pointer) or it gives none.
   template <class Creator>
     requires std::is_invocable_r_v<ValuePtr, Creator&>
   ValuePtr Get(const TKey& key, Creator&& defaultValueCreator) {
     if (const ValuePtr* stored = data.Find(key)) return *stored;
-    ValuePtr created = defaultValueCreator();
+    ValuePtr created;
+    if constexpr (CanBeEmpty<std::remove_cvref_t<Creator>>) {
+      if (defaultValueCreator) created = defaultValueCreator();
+    } else {
+      created = defaultValueCreator();
+    }
     if (created == nullptr) created = std::make_shared<TValue>();
     Add(key, created);
     return created;
@@ -253,6 +259,11 @@ class ReactiveDictionary final : public IReactive<ReactiveDictionary<TKey, TValu
   bool ContainsUntyped(const Boxed& key) const override { return key.Holds<TKey>() && ContainsKey(key.To<TKey>()); }
 
  private:
+  // Creators that may hold no function at all.
+  template <class C>
+  static constexpr bool CanBeEmpty = std::is_pointer_v<C> || std::is_member_pointer_v<C> ||
+                                     std::is_same_v<C, std::function<ValuePtr()>>;
+
   // Finds the dictionary through a shared cell the destructor clears, because a watcher can
   // outlive both its cache entry (Set() replaced the value it is attached to) and the dictionary.
   struct Watcher {

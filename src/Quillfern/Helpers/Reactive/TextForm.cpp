@@ -1,39 +1,10 @@
 #include "Quillfern/Helpers/Reactive/TextForm.h"
 
-#include <charconv>
-#include <cmath>
-#include <cstdlib>
-#include <system_error>
+#include "Engine/Text/NumberFormat.h"
 
 namespace Quillfern::Helpers::Reactive {
 
 namespace {
-
-// Shortest round-trip digits, written the way the game's number texts look: plain decimals
-// unless the decimal exponent reaches `fixedLimit` or is -5 or less, then "d.dddE+XX".
-template <class F>
-std::string FormatShortest(F value, int fixedLimit) {
-  if (std::isnan(value)) return "NaN";
-  if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
-
-  char buffer[64];
-  const auto scientific = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
-  const std::string_view text(buffer, static_cast<std::size_t>(scientific.ptr - buffer));
-  const std::size_t e = text.find('e');
-  const int exponent = std::atoi(std::string(text.substr(e + 1)).c_str());
-
-  if (exponent >= fixedLimit || exponent <= -5) {
-    std::string mantissa(text.substr(0, e));
-    std::string out = mantissa + "E";
-    out += exponent < 0 ? '-' : '+';
-    const int magnitude = exponent < 0 ? -exponent : exponent;
-    if (magnitude < 10) out += '0';
-    out += std::to_string(magnitude);
-    return out;
-  }
-  const auto fixed = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
-  return std::string(buffer, fixed.ptr);
-}
 
 void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
   for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
@@ -43,9 +14,17 @@ void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
 
 }  // namespace
 
-std::string FormatNumber(double value) { return FormatShortest(value, 15); }
+std::string FormatNumber(double value) {
+  std::string out;
+  Engine::Text::AppendNumber(out, value);
+  return out;
+}
 
-std::string FormatNumber(float value) { return FormatShortest(value, 7); }
+std::string FormatNumber(float value) {
+  std::string out;
+  Engine::Text::AppendNumber(out, value);
+  return out;
+}
 
 namespace Detail {
 

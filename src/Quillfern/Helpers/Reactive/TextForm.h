@@ -1,10 +1,8 @@
 #pragma once
 // Text forms of values as the game shows and logs them: "True"/"False" for booleans, "null" for
-// an absent value, numbers in their shortest round-trip form ("120", "0.1", "1E+15"), a
+// an absent value, numbers as the shared formatter writes them with no format (shortest
+// round-trip digits, "1000000000000000", "1E+17", "NaN", "∞"; Engine/Text/NumberFormat.h), a
 // type's own ToString() when it has one and its type name otherwise.
-//
-// FormatNumber is the one place numbers become text here; it is meant to give way to the
-// shared text formatter once that exists.
 
 #include <concepts>
 #include <string>

@@ -4,11 +4,13 @@
 //
 //   <content>/assets/<AssetPath>.json
 //
-// holds a JSON object of the type's Fields() (Engine/Reflection/Fields.h), read as component
-// fields are in scene files: absent keys keep the type's defaults, unknown or bad ones are
-// logged as warnings "<file>: <location>: <message>" and skipped; a malformed file is logged
-// as a warning and not used. When it cannot be read the error "<T> cannot be instanced." is
-// logged and Instance is empty. While the application is quitting nothing is read.
+// It is the one-asset-per-type case of the application's asset registry
+// (Engine/Assets/AssetRegistry.h): the file is read there, as T unless it names a "$type" that
+// is a T, and an AssetRef to the same path finds the same asset. Absent keys keep the type's
+// defaults, unknown or bad ones are logged as warnings "<file>: <location>: <message>" and
+// skipped; a malformed file is logged as a warning and not used. When it cannot be read the
+// error "<T> cannot be instanced." is logged and Instance is empty. While the application is
+// quitting nothing is read.
 //
 //   class Balance : public SingletonAsset<Balance> {
 //    public:
@@ -26,8 +28,8 @@
 #include <typeinfo>
 
 #include "Engine/Application.h"
-#include "Engine/Object/Object.h"
-#include "Engine/Serialization/FieldJson.h"
+#include "Engine/Assets/Asset.h"
+#include "Engine/Assets/AssetRegistry.h"
 #include "Quillfern/Helpers/Singletons/SingletonRegistry.h"
 #include "Quillfern/Helpers/Utils/CurrentApplication.h"
 #include "Quillfern/Helpers/Utils/TypeNames.h"
@@ -36,29 +38,16 @@ namespace Quillfern::Helpers::Singletons {
 
 namespace Detail {
 
-// The application an asset being read belongs to; the thread's current one otherwise.
-Engine::Application& AssetApplication();
-
-class AssetConstructionScope {
- public:
-  explicit AssetConstructionScope(Engine::Application& app);
-  ~AssetConstructionScope();
-  AssetConstructionScope(const AssetConstructionScope&) = delete;
-  AssetConstructionScope& operator=(const AssetConstructionScope&) = delete;
-
- private:
-  Engine::Application* outer;
-};
-
-// Parses <content>/assets/<path>.json; false when it is missing or malformed (logged).
-bool ReadAssetDocument(Engine::Application& app, const std::string& path, Engine::Json& document, std::string& file);
-void ReportAssetProblems(Engine::Application& app, const std::string& file,
-                         const std::vector<Engine::JsonProblem>& problems);
+// Reads T's asset through the registry; null (with a warning when the file is unusable) when
+// it cannot be read.
+Engine::Asset* LoadAsset(Engine::Application& app, const std::string& path,
+                         const Engine::AssetRegistry::Type* implied);
+void ReportWrongType(Engine::Application& app, const Engine::Asset& asset, std::string_view wanted);
 
 }  // namespace Detail
 
 template <class T>
-class SingletonAsset : public Engine::Object {
+class SingletonAsset : public Engine::Asset {
  public:
   using SingletonType = T;
 
@@ -79,12 +68,14 @@ class SingletonAsset : public Engine::Object {
   static std::string AssetPath() { return Utils::TypeAssetPath<T>(); }
 
  protected:
-  SingletonAsset() : SingletonAsset(Detail::AssetApplication()) {}
-  explicit SingletonAsset(Engine::Application& app) : Object(app, std::string(Utils::ShortTypeName<T>())) {
-    SingletonRegistry::Of(app).template For<T>();
-  }
+  SingletonAsset() { Enter(); }
+  explicit SingletonAsset(Engine::Application& app) : Asset(app) { Enter(); }
 
  private:
+  void Enter() {
+    SetName(std::string(Utils::ShortTypeName<T>()));
+    SingletonRegistry::Of(GetApplication()).template For<T>();
+  }
   static T* Load(Engine::Application& app);
 };
 
@@ -106,19 +97,17 @@ T* SingletonAsset<T>::Instance(Engine::Application& app) {
 
 template <class T>
 T* SingletonAsset<T>::Load(Engine::Application& app) {
-  Engine::Json document;
-  std::string file;
-  if (!Detail::ReadAssetDocument(app, AssetPath(), document, file)) return nullptr;
-  std::unique_ptr<T> asset;
-  {
-    const Detail::AssetConstructionScope scope(app);
-    asset = std::make_unique<T>();
+  Engine::AssetRegistry& assets = app.Assets();
+  Engine::Asset* loaded = Detail::LoadAsset(app, AssetPath(), assets.template Implied<T>());
+  if (loaded == nullptr) return nullptr;
+  T* result = dynamic_cast<T*>(loaded);
+  if (result == nullptr) {
+    Detail::ReportWrongType(app, *loaded, Utils::ShortTypeName<T>());
+    return nullptr;
   }
-  Engine::JsonReadContext context;
-  Engine::ReadFields(document, *asset, context, {}, Utils::ShortTypeName<T>());
-  Detail::ReportAssetProblems(app, file, context.Problems());
-  T* result = asset.get();
-  SingletonRegistry::Of(app).template Assign<T>(result, std::move(asset));
+  // The instance owns what the registry read, so a replaced one is freed (see SetInstance).
+  std::unique_ptr<Engine::Asset> owned = assets.Release(*result);
+  SingletonRegistry::Of(app).template Assign<T>(result, std::move(owned));
   return result;
 }
 

@@ -189,8 +189,8 @@ void SingletonBehaviour<T>::Awake() {
 template <class T>
 void SingletonBehaviour<T>::OnDestroy() {
   Engine::Application& app = GetApplication();
-  const Engine::Object* self = this;
-  if (SingletonRegistry::Of(app).template For<T>().Instance.Get() == self) SetInstance(app, nullptr);
+  // By id: the stored Ref already reads empty while this is destroyed.
+  if (SingletonRegistry::Of(app).template For<T>().Instance.Id() == GetId()) SetInstance(app, nullptr);
 }
 
 }  // namespace Quillfern::Helpers::Singletons

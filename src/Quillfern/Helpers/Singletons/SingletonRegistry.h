@@ -120,7 +120,8 @@ void SingletonRegistry::Assign(typename T::SingletonType* value, std::unique_ptr
   Entry& entry = For<T>();
   Engine::Object* asObject = value;
   if (owned != nullptr && owned.get() != asObject) owned.reset();
-  if (entry.Instance.Get() == asObject) {
+  // By id: a stored instance that is being destroyed reads empty, and clearing it is still a change.
+  if (entry.Instance.Id() == (asObject != nullptr ? asObject->GetId() : Engine::ObjectId{})) {
     if (owned != nullptr) entry.Owned = std::move(owned);
     return;
   }

@@ -18,6 +18,7 @@ using namespace Quillfern::Helpers::Reactive;
 
 class EconomyLikeSlot final : public Quillfern::Persistence::SlotBase<EconomyLikeSlot> {
  public:
+  EconomyLikeSlot() { WireMembers(); }
   ReactiveDictionary<std::string, ReactiveValue<double>> Resources;
   static constexpr auto Fields() { return std::tuple{Engine::Field("Resources", &EconomyLikeSlot::Resources)}; }
 };

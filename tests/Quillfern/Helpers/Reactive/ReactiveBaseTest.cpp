@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <tuple>
 #include <typeinfo>
 #include <vector>
 
+#include "Engine/Application.h"
+#include "Engine/Log/Logger.h"
 #include "Engine/Reflection/Fields.h"
 #include "Quillfern/Helpers/Reactive/ReactiveBase.h"
 #include "Quillfern/Helpers/Reactive/ReactiveDictionary.h"
@@ -23,6 +26,8 @@ class Upgrade : public ReactiveBase<Upgrade> {
   ReactiveValue<double> Multiplier{1.0};
   int plainCount = 0;  // not reactive: changing it is no change of the container
 
+  Upgrade() { WireMembers(); }
+
   static constexpr auto Fields() {
     return std::tuple{Engine::Field("Level", &Upgrade::Level), Engine::Field("Multiplier", &Upgrade::Multiplier),
                       Engine::Field("plainCount", &Upgrade::plainCount)};
@@ -34,8 +39,11 @@ class Building : public ReactiveBase<Building> {
   ReactiveValue<int> Rank{1};
   Upgrade Track;
   ReactiveList<int> Places;
-  std::shared_ptr<ReactiveValue<int>> Optional;  // empty unless set before wiring
+  std::shared_ptr<ReactiveValue<int>> Optional;  // wired only when made with one
   ReactiveValue<bool> Selected;                  // runtime state, not saved
+
+  Building() { WireMembers(); }
+  explicit Building(int optional) : Optional(std::make_shared<ReactiveValue<int>>(optional)) { WireMembers(); }
 
   static constexpr auto Fields() {
     return std::tuple{Engine::Field("Rank", &Building::Rank), Engine::Field("Track", &Building::Track),
@@ -86,15 +94,19 @@ TEST(ReactiveBase, NestedContainersListsAndRuntimeMembersPropagateUpward) {
   EXPECT_EQ(changes, 5);
 }
 
-TEST(ReactiveBase, PointerMembersAreWiredWhenPresentAndSkippedWhenEmpty) {
+// Wiring is part of construction: a member that holds its object then is wired, one set
+// afterwards is not, even when nobody has listened yet.
+TEST(ReactiveBase, OnlyMembersPresentAtConstructionAreWired) {
   Building empty;
+  empty.Optional = std::make_shared<ReactiveValue<int>>(0);
   int emptyChanges = 0;
   empty.OnChanged().AddBaseListener([&] { ++emptyChanges; });
+  *empty.Optional = 4;
+  EXPECT_EQ(emptyChanges, 0);
   empty.Rank = 5;
   EXPECT_EQ(emptyChanges, 1);
 
-  Building holding;
-  holding.Optional = std::make_shared<ReactiveValue<int>>(0);
+  Building holding(0);
   int changes = 0;
   holding.OnChanged().AddBaseListener([&] { ++changes; });
   *holding.Optional = 4;
@@ -104,6 +116,29 @@ TEST(ReactiveBase, PointerMembersAreWiredWhenPresentAndSkippedWhenEmpty) {
   holding.Optional = std::make_shared<ReactiveValue<int>>(0);
   *holding.Optional = 4;
   EXPECT_EQ(changes, 1);
+}
+
+// A container whose constructor forgot to wire says so when its event is first taken, and then
+// works as if it had.
+class Forgetful : public ReactiveBase<Forgetful> {
+ public:
+  ReactiveValue<int> Level{0};
+  static constexpr auto Fields() { return std::tuple{Engine::Field("Level", &Forgetful::Level)}; }
+};
+
+TEST(ReactiveBase, AContainerThatWasNotWiredIsReported) {
+  Engine::Application app(Engine::ApplicationSettings{});
+  std::vector<std::string> errors;
+  app.GetLogger().OnLogMessage.Add(std::function<void(const Engine::LogMessage&)>(
+      [&](const Engine::LogMessage& message) { errors.push_back(message.Message); }));
+  Forgetful forgetful;
+  int changes = 0;
+  forgetful.OnChanged().AddBaseListener([&] { ++changes; });
+  forgetful.OnChanged();
+  forgetful.Level = 1;
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(errors, std::vector<std::string>{
+                        "Forgetful was not wired at construction: its constructor must end with WireMembers()"});
 }
 
 TEST(ReactiveBase, SilentStoresDoNotReachTheContainer) {

@@ -24,6 +24,7 @@ using Json = nlohmann::json;
 
 class Worker : public ReactiveBase<Worker> {
  public:
+  Worker() { WireMembers(); }
   ReactiveValue<int> Level{1};
   static constexpr auto Fields() { return std::tuple{Engine::Field("Level", &Worker::Level)}; }
 };
@@ -34,6 +35,20 @@ static_assert(!ReactiveConverter::CanConvert<Worker>());
 static_assert(!ReactiveConverter::CanConvert<ReactiveList<int>>());
 static_assert(!ReactiveConverter::CanConvert<ReactiveDictionary<std::string, ReactiveValue<double>>>());
 static_assert(!ReactiveConverter::CanConvert<int>());
+
+// JSON has no NaN or infinities; their texts stand in for them and read back as the numbers.
+TEST(ReactiveConverter, NaNAndInfinitiesRoundTripAsTexts) {
+  constexpr double inf = std::numeric_limits<double>::infinity();
+  const std::pair<double, const char*> cases[] = {
+      {std::numeric_limits<double>::quiet_NaN(), R"("NaN")"}, {inf, R"("Infinity")"}, {-inf, R"("-Infinity")"}};
+  for (const auto& [value, text] : cases) {
+    EXPECT_EQ(Json(ReactiveValue<double>(value)).dump(), text);
+    EXPECT_EQ(Json(ReactiveValue<float>(static_cast<float>(value))).dump(), text);
+    ReactiveValue<double> read;
+    Json::parse(text).get_to(read);
+    EXPECT_EQ(read.ToString(), ReactiveValue<double>(value).ToString());
+  }
+}
 
 TEST(ReactiveConverter, WritesTheBareValue) {
   EXPECT_EQ(Json(ReactiveValue<int>(5)).dump(), "5");

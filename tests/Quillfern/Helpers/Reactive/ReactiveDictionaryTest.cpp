@@ -121,6 +121,22 @@ TEST(ReactiveDictionary, CreatingReadsAddOnceAndThenReturnTheSameValue) {
                  "changed"}));
 }
 
+// No creator at all (an empty function, a null function pointer) is a new value, as a creator
+// that gives none is.
+TEST(ReactiveDictionary, AMissingCreatorAddsANewValue) {
+  Resources resources;
+  DictionaryRecorder recorder(resources);
+  const std::function<std::shared_ptr<Amount>()> none;
+  std::shared_ptr<Amount> (*nothing)() = nullptr;
+  const auto coin = resources.Get("coin", none);
+  const auto gem = resources.Get("gem", nothing);
+  ASSERT_NE(coin, nullptr);
+  ASSERT_NE(gem, nullptr);
+  EXPECT_EQ(resources.Get("coin", none), coin);
+  *gem = 3.0;
+  EXPECT_EQ(recorder.log, (Log{"added coin=0", "changed", "added gem=0", "changed", "changed gem=3", "changed"}));
+}
+
 TEST(ReactiveDictionary, IndexerWriteIsWatchedOnlyAfterReinit) {
   Resources resources;
   const auto gem = MakeAmount(1);

@@ -10,6 +10,7 @@
 #include "Engine/Application.h"
 #include "Engine/Object/Object.h"
 #include "Engine/Object/Ref.h"
+#include "Engine/Text/ToText.h"
 #include "Quillfern/Helpers/Reactive/ReactiveValue.h"
 
 namespace {
@@ -19,6 +20,7 @@ using Quillfern::Helpers::Reactive::BoxedTypeError;
 using Quillfern::Helpers::Reactive::ReactiveValue;
 
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+constexpr double inf = std::numeric_limits<double>::infinity();
 
 // Counts both events of a value.
 template <class T>
@@ -139,17 +141,29 @@ TEST(ReactiveValue, TextForms) {
   EXPECT_EQ(ReactiveValue<std::string>("abc").ToString(), "abc");
   EXPECT_EQ(ReactiveValue<int>(-42).ToString(), "-42");
 
+  // Numbers read as the game's shared formatter writes them, so a value shows the same in a log
+  // line and in a label: in full up to 1E+16 (a float to 1E+08), "∞" for an infinity.
   struct Case {
     double value;
     const char* text;
   };
-  for (const Case& c : {Case{120.0, "120"}, Case{0.1, "0.1"}, Case{-2.5, "-2.5"}, Case{1e15, "1E+15"},
-                        Case{123456789012345.0, "123456789012345"}, Case{1e-5, "1E-05"}, Case{0.0001, "0.0001"},
-                        Case{nan, "NaN"}}) {
+  for (const Case& c :
+       {Case{120.0, "120"}, Case{0.1, "0.1"}, Case{-2.5, "-2.5"}, Case{1e15, "1000000000000000"},
+        Case{1e16, "10000000000000000"}, Case{1e17, "1E+17"}, Case{123456789012345.0, "123456789012345"},
+        Case{1e-5, "1E-05"}, Case{0.0001, "0.0001"}, Case{nan, "NaN"}, Case{-inf, "-\xE2\x88\x9E"}}) {
     EXPECT_EQ(ReactiveValue<double>(c.value).ToString(), c.text) << c.value;
+    EXPECT_EQ(ReactiveValue<double>(c.value).ToString(), Engine::Text::ToText(c.value)) << c.value;
   }
-  EXPECT_EQ(ReactiveValue<float>(1.1f).ToString(), "1.1");
-  EXPECT_EQ(ReactiveValue<float>(1e7f).ToString(), "1E+07");
+  struct FloatCase {
+    float value;
+    const char* text;
+  };
+  for (const FloatCase& c :
+       {FloatCase{1.1f, "1.1"}, FloatCase{1e7f, "10000000"}, FloatCase{123456789.0f, "123456790"},
+        FloatCase{1e9f, "1E+09"}, FloatCase{std::numeric_limits<float>::infinity(), "\xE2\x88\x9E"}}) {
+    EXPECT_EQ(ReactiveValue<float>(c.value).ToString(), c.text) << c.value;
+    EXPECT_EQ(ReactiveValue<float>(c.value).ToString(), Engine::Text::ToText(c.value)) << c.value;
+  }
 }
 
 TEST(ReactiveValue, ConvertsToItsValue) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "Engine/Assets/AssetRegistry.h"
 #include "Engine/Object/Ref.h"
 #include "Quillfern/Helpers/HelpersFixture.h"
 #include "Quillfern/Helpers/Ranges/FloatRange.h"
@@ -28,6 +29,13 @@ class GameSettings : public SingletonAsset<GameSettings> {
                       Engine::Field("title", &GameSettings::title),
                       Engine::Field("spawnDelay", &GameSettings::spawnDelay)};
   }
+};
+
+// Registered, so a settings file can name it; it is not a GameSettings.
+class OtherAsset : public Engine::Asset {
+ public:
+  int startCoins = 0;
+  static constexpr auto Fields() { return std::tuple{Engine::Field("startCoins", &OtherAsset::startCoins)}; }
 };
 
 class SingletonAssets : public HelpersApp {
@@ -95,6 +103,30 @@ TEST_F(SingletonAssets, AHandedOverAssetReplacesAndFreesTheLoadedOne) {
   EXPECT_THAT(heard, ElementsAre(raw));
   EXPECT_FALSE(loaded.IsAlive());
   EXPECT_EQ(GameSettings::Instance(app)->startCoins, 5);
+}
+
+TEST_F(SingletonAssets, TheInstanceIsTheAssetAtItsPath) {
+  WriteAsset(R"({"startCoins": 7})");
+  const std::string path = GameSettings::AssetPath();
+  // Read first through the registry, as a scene's reference would.
+  Engine::Asset* referenced = app.Assets().Load(path, app.Assets().Implied<GameSettings>()).Value;
+  ASSERT_NE(referenced, nullptr);
+  EXPECT_EQ(GameSettings::Instance(app), referenced);
+  EXPECT_EQ(app.Assets().Loaded(path), referenced);
+  // Replaced, it is freed as before, and the next reader reads the file again.
+  const Engine::Ref<Engine::Asset> old = referenced;
+  GameSettings::SetInstance(std::make_unique<GameSettings>());
+  EXPECT_FALSE(old.IsAlive());
+  EXPECT_EQ(app.Assets().Loaded(path), nullptr);
+  EXPECT_THAT(log.Warnings(), testing::IsEmpty());
+}
+
+TEST_F(SingletonAssets, AFileOfAnotherTypeCannotBeInstanced) {
+  app.Assets().Register<OtherAsset>("OtherAsset");
+  WriteAsset(R"({"$type": "OtherAsset", "startCoins": 7})");
+  EXPECT_EQ(GameSettings::Instance(app), nullptr);
+  EXPECT_THAT(log.Warnings(), ElementsAre(AssetFile() + ": $type: OtherAsset is not a GameSettings"));
+  EXPECT_THAT(log.Errors(), ElementsAre("GameSettings cannot be instanced."));
 }
 
 }  // namespace HelpersTests::Assets
