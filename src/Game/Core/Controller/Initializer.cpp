@@ -1,6 +1,8 @@
 #include "Game/Core/Controller/Initializer.h"
 
+#include <filesystem>
 #include <memory>
+#include <system_error>
 
 #include "Core/Logger/Log.h"
 #include "Engine/Application.h"
@@ -13,9 +15,26 @@
 #include "Game/Tutorial/Data/TutorialSlot.h"
 #include "Game/Tycoon/Data/TycoonSlot.h"
 #include "Quillfern/Persistence/LocalDistributor.h"
+#include "Quillfern/Persistence/NameUtility.h"
 #include "Quillfern/Persistence/Storage.h"
 
 namespace Game::Core::Controller {
+
+namespace {
+
+// A slot without a file of its own is saved at the next pass, so the save folder holds all
+// six files from the first run on.
+template <class T>
+void EnsureSaved(Quillfern::Persistence::Storage& storage, Quillfern::Persistence::LocalDistributor& files) {
+  using Quillfern::Persistence::LocalDistributor;
+  const auto& target = files.GetPath(Quillfern::Persistence::NameUtility::UnifyTypeName<T>(),
+                                     LocalDistributor::FileIntent::Target);
+  std::error_code error;
+  if (std::filesystem::exists(target, error) || error) return;
+  if (T* slot = storage.Get<T>()) slot->SetDirty();
+}
+
+}  // namespace
 
 using ::Core::Logger::Log;
 using ::Core::Logger::LogTag;
@@ -36,6 +55,9 @@ void Initializer::Start() {
     return;
   }
   if (!storage->IsInitialized()) {
+    auto channel = std::make_unique<Quillfern::Persistence::LocalDistributor>(GetApplication(), savePeriod,
+                                                                             SlotFileExtension);
+    localFiles = channel.get();
     storage->InitBegin()
         .AddSlot<Economy::Data::EconomySlot>()
         .AddSlot<Merge::Data::MergeSlot>()
@@ -43,8 +65,7 @@ void Initializer::Start() {
         .AddSlot<Tycoon::Data::TycoonSlot>()
         .AddSlot<Data::ProgressSlot>()
         .AddSlot<Tutorial::Data::TutorialSlot>()
-        .AddDistributor(std::make_unique<Quillfern::Persistence::LocalDistributor>(GetApplication(), savePeriod,
-                                                                                   SlotFileExtension))
+        .AddDistributor(std::move(channel))
         .InitEnd();
   }
   if (storage->IsInitialized()) {
@@ -58,6 +79,14 @@ void Initializer::Start() {
 void Initializer::OnStorageInitialized(bool initialized) {
   if (!initialized) return;
   StopListening();
+  if (localFiles != nullptr) {
+    EnsureSaved<Economy::Data::EconomySlot>(*storage, *localFiles);
+    EnsureSaved<Merge::Data::MergeSlot>(*storage, *localFiles);
+    EnsureSaved<Battle::Data::BattleSlot>(*storage, *localFiles);
+    EnsureSaved<Tycoon::Data::TycoonSlot>(*storage, *localFiles);
+    EnsureSaved<Data::ProgressSlot>(*storage, *localFiles);
+    EnsureSaved<Tutorial::Data::TutorialSlot>(*storage, *localFiles);
+  }
   GetApplication().Scenes().LoadScene(nextScene);
 }
 

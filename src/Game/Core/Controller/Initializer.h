@@ -10,6 +10,10 @@
 //  2. An initialised storage opens nextScene straight away; otherwise a listener on the
 //     storage's OnInitialized waits for a true notification (false ones are ignored), removes
 //     itself and opens it.
+//  3. Slots without a file in the save folder are marked for saving, so the folder holds all
+//     six files from the first run on.
+// A storage that is already initialised (the first scene opened again) is not registered
+// twice: it would refuse.
 
 #include <string>
 #include <tuple>
@@ -20,6 +24,7 @@
 #include "Game/Core/Utils/SavePeriod.h"
 
 namespace Quillfern::Persistence {
+class LocalDistributor;
 class Storage;
 }
 
@@ -52,6 +57,8 @@ class Initializer : public Engine::Component {
   std::string nextScene = DefaultNextScene;
   double savePeriod = Utils::SavePeriod::Default;
   Quillfern::Persistence::Storage* storage = nullptr;
+  // The channel this start registered (the storage owns it); null when it registered none.
+  Quillfern::Persistence::LocalDistributor* localFiles = nullptr;
   bool listening = false;
 };
 
