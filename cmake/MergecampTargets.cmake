@@ -8,9 +8,28 @@ target_compile_options(mergecamp_options INTERFACE
 if(MERGECAMP_WARNINGS_AS_ERRORS)
   target_compile_options(mergecamp_options INTERFACE -Werror)
 endif()
+if(NOT MERGECAMP_DEBUG_INFO MATCHES "^(full|lines)$")
+  message(FATAL_ERROR "MERGECAMP_DEBUG_INFO must be full or lines, not '${MERGECAMP_DEBUG_INFO}'")
+endif()
+# Line tables are enough for sanitizer reports and backtraces, and cost much less to compile and
+# link than full debug info; CI asks for them (scripts/build.sh).
+if(MERGECAMP_DEBUG_INFO STREQUAL "lines" AND CMAKE_BUILD_TYPE MATCHES "^(Debug|RelWithDebInfo)$")
+  target_compile_options(mergecamp_options INTERFACE -g1)
+endif()
+# lld links the big test executables several times faster than the default linker.
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=lld MERGECAMP_HAS_LLD)
+if(MERGECAMP_HAS_LLD)
+  target_link_options(mergecamp_options INTERFACE -fuse-ld=lld)
+endif()
 if(MERGECAMP_SANITIZE)
   target_compile_options(mergecamp_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(mergecamp_options INTERFACE -fsanitize=address,undefined)
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    # clang-14's function-type check cannot assemble coroutine frames ("Cannot represent a
+    # difference across sections"); g++ has no such check, so both compilers check the same.
+    target_compile_options(mergecamp_options INTERFACE -fno-sanitize=function)
+  endif()
 endif()
 
 # mergecamp_layer(NAME DIR ALIAS DEPS...) makes one library from every source under DIR, so
@@ -29,5 +48,10 @@ function(mergecamp_layer name dir alias)
   add_library(${alias} ALIAS ${name})
   if(sources)
     target_compile_definitions(${name} PRIVATE MERGECAMP_VERSION="${PROJECT_VERSION}")
+    # The sanitizer build also feeds the fuzzers, which ran 8 to 27 times fewer inputs a second
+    # against unoptimised libraries. The tests themselves stay at -O0, which compiles faster.
+    if(MERGECAMP_SANITIZE AND CMAKE_BUILD_TYPE STREQUAL "Debug")
+      target_compile_options(${name} PRIVATE -O1)
+    endif()
   endif()
 endfunction()

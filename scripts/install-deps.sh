@@ -9,7 +9,7 @@ packages=(
   libfmt-dev libglm-dev libutf8proc-dev libcli11-dev libspdlog-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev fonts-dejavu-core
   googletest libgtest-dev libgmock-dev libbenchmark-dev libboost-dev python3
-  clang-14 libclang-rt-14-dev xvfb imagemagick
+  clang-14 libclang-rt-14-dev lld xvfb imagemagick
 )
 
 missing=()

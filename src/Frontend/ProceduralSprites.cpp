@@ -307,8 +307,8 @@ Engine::Color FallbackSpriteColor(std::string_view name) {
 
 void PaintSprite(std::string_view name, int size, FontLibrary* fonts, std::vector<std::uint8_t>& rgba) {
   Painter paint(std::max(1, size));
-  if (const PaintFunction known = Find(name)) {
-    known(paint);
+  if (const PaintFunction painter = Find(name)) {
+    painter(paint);
   } else {
     paint.Outlined([](vec2 p) { return RoundedBox(p, vec2(0.5f), vec2(0.42f), 0.12f); }, FallbackSpriteColor(name), 0.2f);
     if (!name.empty() && fonts != nullptr) PaintLetter(paint, name, *fonts);

@@ -22,7 +22,8 @@
 #include "Support/AllocationCounter.h"
 #include "Support/SceneFixture.h"
 
-namespace {
+// Named, so these helpers stay apart from other test files' in a batched (unity) build.
+namespace EngineComponentsTests {
 
 constexpr float Frame = 1.0f / 60;
 

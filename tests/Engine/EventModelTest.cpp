@@ -14,7 +14,8 @@
 
 #include "Engine/Core/Event.h"
 
-namespace {
+// Named, so these helpers stay apart from other test files' in a batched (unity) build.
+namespace EventModelTests {
 
 enum class Kind { Typed, Thunk, OwningThunk };
 

@@ -6,7 +6,8 @@
 
 #include "Engine/Core/Event.h"
 
-namespace {
+// Named, so these helpers stay apart from other test files' in a batched (unity) build.
+namespace EventTests {
 
 using Engine::Event;
 

@@ -5,7 +5,8 @@
 
 #include "Engine/Reflection/Fields.h"
 
-namespace {
+// Named, so these helpers stay apart from other test files' in a batched (unity) build.
+namespace FieldsTests {
 
 class Base {
  public:

@@ -12,7 +12,7 @@
 #include "Engine/UI/Text.h"
 #include "Support/SceneFixture.h"
 
-namespace {
+namespace SharedTemplatesTests {
 
 std::filesystem::path ShippedContent() { return std::filesystem::path(MERGECAMP_SOURCE_DIR) / "data"; }
 

@@ -15,7 +15,7 @@
 #include "Support/AllocationCounter.h"
 #include "Support/SceneFixture.h"
 
-namespace {
+namespace ShowcaseFrameTests {
 
 // The shipped showcase run headless, as the benchmark runs it: once settled, a frame lays
 // nothing out, allocates nothing, and keeps what the pointer is over.

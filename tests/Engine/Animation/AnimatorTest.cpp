@@ -12,7 +12,8 @@
 #include "Support/SceneFixture.h"
 #include "Engine/Animation/ClipBuilders.h"
 
-namespace {
+// Named, so these helpers stay apart from other test files' in a batched (unity) build.
+namespace AnimatorTests {
 
 using Engine::AnimationClip;
 using Engine::AnimationEvent;

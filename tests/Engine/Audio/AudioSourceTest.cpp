@@ -14,7 +14,8 @@
 #include "Engine/Scene/SceneManager.h"
 #include "Support/SceneFixture.h"
 
-namespace {
+// Named, so these helpers stay apart from other test files' in a batched (unity) build.
+namespace AudioSourceTests {
 
 using Engine::AudioClip;
 using Engine::AudioSource;

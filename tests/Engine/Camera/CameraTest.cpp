@@ -10,7 +10,8 @@
 #include "Engine/Camera/Screen.h"
 #include "Engine/UI/UIFixture.h"
 
-namespace {
+// Named, so these helpers stay apart from other test files' in a batched (unity) build.
+namespace CameraTests {
 
 using Engine::Camera;
 using UITesting::Near;

@@ -6,7 +6,8 @@
 #include "Engine/Application.h"
 #include "Engine/Core/ServiceStore.h"
 
-namespace {
+// Named, so these helpers stay apart from other test files' in a batched (unity) build.
+namespace ServiceStoreTests {
 
 std::vector<std::string>* gone = nullptr;
 

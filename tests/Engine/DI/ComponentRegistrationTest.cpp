@@ -6,7 +6,8 @@
 
 #include "Engine/DI/ContainerBuilder.h"
 
-namespace {
+// Named, so these helpers stay apart from other test files' in a batched (unity) build.
+namespace ComponentRegistrationTests {
 
 using namespace Engine::DI;
 
@@ -119,7 +120,7 @@ TEST_F(Components, MissingSceneComponentFailsTheBuildAndUndoesIt) {
     builder.Build();
     FAIL() << "no ComponentNotFoundError";
   } catch (const ComponentNotFoundError& error) {
-    EXPECT_EQ(std::string(error.what()), "No (anonymous namespace)::Hud found in the loaded scene");
+    EXPECT_EQ(std::string(error.what()), "No ComponentRegistrationTests::Hud found in the loaded scene");
   }
   EXPECT_EQ(Take(), (std::vector<std::string>{"Wallet", "~Wallet"}));
 }

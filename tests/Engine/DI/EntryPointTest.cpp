@@ -6,7 +6,8 @@
 
 #include "Engine/DI/ContainerBuilder.h"
 
-namespace {
+// Named, so these helpers stay apart from other test files' in a batched (unity) build.
+namespace EntryPointTests {
 
 using namespace Engine::DI;
 

@@ -15,7 +15,7 @@
 
 // Scopes and scene components together: who gets injected, when, and in which order the
 // scope's entry points run against the components' life-cycle calls.
-namespace {
+namespace SceneInjectionTests {
 
 using Engine::DI::ContainerBuilder;
 using Engine::DI::Resolver;

@@ -14,7 +14,7 @@
 // A view that unsubscribes from a location service when it goes away must find the service
 // still alive, whichever root of the scene it sits under. Under ASan a disposed-too-early
 // scope shows up here as a use after free.
-namespace {
+namespace SceneTeardownTests {
 
 using Engine::DI::ContainerBuilder;
 using Engine::DI::Resolver;

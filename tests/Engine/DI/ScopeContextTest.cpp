@@ -11,7 +11,8 @@
 #include "Engine/Scene/SceneManager.h"
 #include "Support/SceneFixture.h"
 
-namespace {
+// Named, so these helpers stay apart from other test files' in a batched (unity) build.
+namespace ScopeContextTests {
 
 using Engine::DI::ContainerBuilder;
 using Engine::DI::Resolver;

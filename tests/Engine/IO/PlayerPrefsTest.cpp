@@ -15,7 +15,8 @@
 #include "Engine/IO/PlayerPrefs.h"
 #include "Engine/Log/Logger.h"
 
-namespace {
+// Named, so these helpers stay apart from other test files' in a batched (unity) build.
+namespace PlayerPrefsTests {
 
 namespace fs = std::filesystem;
 using Engine::PlayerPrefs;

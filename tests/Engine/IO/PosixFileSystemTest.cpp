@@ -8,7 +8,8 @@
 
 #include "Engine/IO/PosixFileSystem.h"
 
-namespace {
+// Named, so these helpers stay apart from other test files' in a batched (unity) build.
+namespace PosixFileSystemTests {
 
 namespace fs = std::filesystem;
 

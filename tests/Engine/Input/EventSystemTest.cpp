@@ -11,7 +11,8 @@
 #include "Engine/UI/CanvasGroup.h"
 #include "Engine/UI/UIFixture.h"
 
-namespace {
+// Named, so these helpers stay apart from other test files' in a batched (unity) build.
+namespace EventSystemTests {
 
 using Engine::PointerEventData;
 using Journal = std::vector<std::string>;

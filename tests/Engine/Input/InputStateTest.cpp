@@ -6,7 +6,8 @@
 #include "Engine/Input/InputState.h"
 #include "Engine/UI/UIFixture.h"
 
-namespace {
+// Named, so these helpers stay apart from other test files' in a batched (unity) build.
+namespace InputStateTests {
 
 using Engine::InputState;
 using Engine::KeyCode;

@@ -12,7 +12,8 @@
 #include "Engine/Log/Logger.h"
 #include "Engine/Object/Object.h"
 
-namespace {
+// Named, so these helpers stay apart from other test files' in a batched (unity) build.
+namespace LoggerTests {
 
 using Engine::LogType;
 

@@ -5,7 +5,8 @@
 #include "Engine/Math/Gradient.h"
 #include "Engine/Serialization/FieldJson.h"
 
-namespace {
+// Named, so these helpers stay apart from other test files' in a batched (unity) build.
+namespace GradientTests {
 
 using Engine::Color;
 using Engine::Gradient;

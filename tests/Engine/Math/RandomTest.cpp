@@ -9,7 +9,8 @@
 #include "Engine/Application.h"
 #include "Engine/Math/Random.h"
 
-namespace {
+// Named, so these helpers stay apart from other test files' in a batched (unity) build.
+namespace RandomTests {
 
 using Engine::Random;
 using Engine::RandomState;

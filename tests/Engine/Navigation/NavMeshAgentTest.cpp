@@ -13,7 +13,8 @@
 #include "Engine/Scene/SceneManager.h"
 #include "Support/SceneFixture.h"
 
-namespace {
+// Named, so these helpers stay apart from other test files' in a batched (unity) build.
+namespace NavMeshAgentTests {
 
 using Engine::NavMeshAgent;
 using Engine::ObstacleAvoidanceType;

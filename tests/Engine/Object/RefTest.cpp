@@ -8,7 +8,7 @@
 #include "Engine/Scene/SceneManager.h"
 #include "Support/SceneFixture.h"
 
-namespace {
+namespace RefTests {
 
 using Engine::Component;
 using Engine::GameObject;

@@ -11,7 +11,8 @@
 #include "Engine/Physics/SphereCollider.h"
 #include "Engine/UI/UIFixture.h"
 
-namespace {
+// Named, so these helpers stay apart from other test files' in a batched (unity) build.
+namespace RaycastTests {
 
 using Engine::BoxCollider;
 using Engine::LayerMask;

@@ -7,7 +7,8 @@
 #include "Engine/Scene/SceneManager.h"
 #include "Support/SceneFixture.h"
 
-namespace {
+// Named, so these helpers stay apart from other test files' in a batched (unity) build.
+namespace VisualTests {
 
 using Engine::Rendering::Visual;
 using Engine::Rendering::VisualShape;

@@ -10,7 +10,8 @@
 #include "Engine/Routines/Waits.h"
 #include "Support/AllocationCounter.h"
 
-namespace {
+// Named, so these helpers stay apart from other test files' in a batched (unity) build.
+namespace RoutineAllocationTests {
 
 using Engine::Routine;
 using EngineTests::Loop;

@@ -280,6 +280,8 @@ TEST(Routines, FirstPartRunsInsideStart) {
 }
 
 TEST(Routines, StopByHandleDropsTheRoutineAtOnce) {
+  // Outlives the loop: the routine still running at the end sets it when the loop drops it.
+  bool otherDestroyed = false;
   Loop loop;
   Engine::RoutineRunner& runner = loop.runner;
   int count = 0;
@@ -296,7 +298,6 @@ TEST(Routines, StopByHandleDropsTheRoutineAtOnce) {
 
   // A handle of a stopped routine does not reach the routine that reuses its slot.
   int other = 0;
-  bool otherDestroyed = false;
   const RoutineHandle next = runner.Start(nullptr, CountFrames(other, otherDestroyed));
   EXPECT_EQ(next.Index, handle.Index);
   EXPECT_FALSE(runner.Stop(handle));
@@ -304,11 +305,12 @@ TEST(Routines, StopByHandleDropsTheRoutineAtOnce) {
 }
 
 TEST(Routines, StopAllStopsOnlyThatOwnersRoutines) {
+  // Outlives the loop: B's routine is still running at the end and sets its flag when dropped.
+  bool gone[3] = {};
   Loop loop;
   Engine::RoutineRunner& runner = loop.runner;
   TestObject a(loop.app, "A"), b(loop.app, "B");
   int countA1 = 0, countA2 = 0, countB = 0;
-  bool gone[3] = {};
   runner.Start(&a, CountFrames(countA1, gone[0]));
   runner.Start(&a, CountFrames(countA2, gone[1]));
   runner.Start(&b, CountFrames(countB, gone[2]));
@@ -366,11 +368,12 @@ TEST(Routines, DestroyedOwnerStopsItsRoutinesWithoutResuming) {
 }
 
 TEST(Routines, ExceptionIsLoggedWithTheOwnerAndStopsOnlyThatRoutine) {
+  // Outlives the loop: the counting routine is still running at the end and sets it when dropped.
+  bool destroyed = false;
   Loop loop;
   Engine::RoutineRunner& runner = loop.runner;
   TestObject owner(loop.app, "Building");
   int count = 0;
-  bool destroyed = false;
   runner.Start(&owner, CountFrames(count, destroyed));
   runner.Start(&owner, Throws(2, "no worker left"));
   runner.Start(&owner, Throws(0, "thrown inside Start"));  // Start itself does not throw

@@ -8,7 +8,8 @@
 #include "Engine/Routines/Waits.h"
 #include "Engine/Scene/SceneManager.h"
 
-namespace {
+// Named, so these helpers stay apart from other test files' in a batched (unity) build.
+namespace RoutinesInSceneTests {
 
 using Frames = std::vector<std::int64_t>;
 

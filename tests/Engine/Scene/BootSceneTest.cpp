@@ -4,7 +4,8 @@
 #include "Engine/Scene/SceneManager.h"
 #include "Support/SceneFixture.h"
 
-namespace {
+// Named, so these helpers stay apart from other test files' in a batched (unity) build.
+namespace BootSceneTests {
 
 // The shipped first scene loads without a single problem and holds the camera.
 TEST(BootScene, LoadsCleanlyFromTheShippedContent) {

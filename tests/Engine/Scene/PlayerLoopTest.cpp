@@ -11,7 +11,8 @@
 #include "Support/AllocationCounter.h"
 #include "Support/SceneFixture.h"
 
-namespace {
+// Named, so these helpers stay apart from other test files' in a batched (unity) build.
+namespace PlayerLoopTests {
 
 using Engine::GameObject;
 using Journal = std::vector<std::string>;

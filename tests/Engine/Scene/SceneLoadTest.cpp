@@ -13,7 +13,8 @@
 #include "Engine/Scene/SceneReader.h"
 #include "Support/SceneFixture.h"
 
-namespace {
+// Named, so these helpers stay apart from other test files' in a batched (unity) build.
+namespace SceneLoadTests {
 
 using Engine::GameObject;
 using Engine::LoadSceneMode;

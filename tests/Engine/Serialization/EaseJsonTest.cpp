@@ -6,7 +6,8 @@
 #include "Engine/Serialization/FieldJson.h"
 #include "Engine/Tween/Ease.h"
 
-namespace {
+// Named, so these helpers stay apart from other test files' in a batched (unity) build.
+namespace EaseJsonTests {
 
 struct Eased {
   Engine::Ease ease = Engine::Ease::Linear;

@@ -90,7 +90,8 @@ struct Engine::JsonCodec<Sample::Boxed<T>> {
   }
 };
 
-namespace {
+// Named, so these helpers stay apart from other test files' in a batched (unity) build.
+namespace FieldJsonTests {
 
 using Engine::Json;
 

@@ -11,7 +11,8 @@
 #include "Engine/Text/CalendarTime.h"
 #include "Engine/Text/Format.h"
 
-namespace {
+// Named, so these helpers stay apart from other test files' in a batched (unity) build.
+namespace CalendarTimeTests {
 
 using Engine::Text::CalendarTime;
 using Engine::Text::FormatError;

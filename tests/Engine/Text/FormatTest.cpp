@@ -26,7 +26,8 @@ std::string ToText(const Meters& meters, std::string_view format) {
 
 }  // namespace Game::Sample
 
-namespace {
+// Named, so these helpers stay apart from other test files' in a batched (unity) build.
+namespace FormatTests {
 
 using Engine::Text::Format;
 using Engine::Text::FormatArg;

@@ -10,7 +10,8 @@
 #include "Engine/Text/NumberFormat.h"
 #include "Engine/Text/ToText.h"
 
-namespace {
+// Named, so these helpers stay apart from other test files' in a batched (unity) build.
+namespace NumberFormatTests {
 
 using Engine::Text::FormatError;
 using Engine::Text::FormatErrorKind;

@@ -6,7 +6,8 @@
 
 #include "Engine/Time/Time.h"
 
-namespace {
+// Named, so these helpers stay apart from other test files' in a batched (unity) build.
+namespace TimeTests {
 
 using Engine::Time;
 

@@ -7,7 +7,8 @@
 #include "Engine/Tween/AnimationCurve.h"
 #include "Engine/Tween/Ease.h"
 
-namespace {
+// Named, so these helpers stay apart from other test files' in a batched (unity) build.
+namespace EaseTests {
 
 using Engine::Ease;
 

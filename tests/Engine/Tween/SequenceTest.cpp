@@ -6,7 +6,8 @@
 #include "Engine/Tween/TweenFixture.h"
 #include "Engine/Tween/TweenManager.h"
 
-namespace {
+// Named, so these helpers stay apart from other test files' in a batched (unity) build.
+namespace SequenceTests {
 
 using Engine::Ease;
 using Engine::LoopType;

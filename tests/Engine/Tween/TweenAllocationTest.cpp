@@ -7,7 +7,8 @@
 #include "Engine/Tween/TweenManager.h"
 #include "Support/AllocationCounter.h"
 
-namespace {
+// Named, so these helpers stay apart from other test files' in a batched (unity) build.
+namespace TweenAllocationTests {
 
 using Engine::Ease;
 using Engine::LoopType;

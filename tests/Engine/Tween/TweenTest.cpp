@@ -8,7 +8,8 @@
 #include "Engine/Tween/TweenManager.h"
 #include "Engine/Tween/TweenFixture.h"
 
-namespace {
+// Named, so these helpers stay apart from other test files' in a batched (unity) build.
+namespace TweenTests {
 
 using Engine::Ease;
 using Engine::LoopType;

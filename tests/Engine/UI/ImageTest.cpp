@@ -6,7 +6,8 @@
 
 #include "Engine/UI/UIFixture.h"
 
-namespace {
+// Named, so these helpers stay apart from other test files' in a batched (unity) build.
+namespace ImageTests {
 
 using Engine::UI::FillMethod;
 using Engine::UI::Image;

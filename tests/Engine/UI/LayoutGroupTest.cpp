@@ -11,7 +11,8 @@
 #include "Engine/UI/Text.h"
 #include "Engine/UI/UIFixture.h"
 
-namespace {
+// Named, so these helpers stay apart from other test files' in a batched (unity) build.
+namespace LayoutGroupTests {
 
 using Engine::UI::LayoutRebuilder;
 using Engine::UI::RectTransform;

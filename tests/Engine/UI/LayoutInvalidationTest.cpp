@@ -12,7 +12,7 @@
 #include "Engine/UI/UIFixture.h"
 #include "Support/SceneFixture.h"
 
-namespace {
+namespace LayoutInvalidationTests {
 
 using Engine::UI::Axis;
 using Engine::UI::ContentSizeFitter;

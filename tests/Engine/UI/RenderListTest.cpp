@@ -9,7 +9,8 @@
 #include "Engine/UI/RichText.h"
 #include "Engine/UI/UIFixture.h"
 
-namespace {
+// Named, so these helpers stay apart from other test files' in a batched (unity) build.
+namespace RenderListTests {
 
 using Engine::UI::CanvasGroup;
 using Engine::UI::GraphicKind;

@@ -7,7 +7,8 @@
 #include "Engine/UI/RichTextParser.h"
 #include "Engine/UI/UIFixture.h"
 
-namespace {
+// Named, so these helpers stay apart from other test files' in a batched (unity) build.
+namespace RichTextTests {
 
 using Engine::Color;
 using Engine::UI::TextRun;

@@ -14,7 +14,8 @@
 #include "Engine/UI/Toggle.h"
 #include "Engine/UI/UIFixture.h"
 
-namespace {
+// Named, so these helpers stay apart from other test files' in a batched (unity) build.
+namespace SceneAuthoringTests {
 
 using UITesting::Near;
 

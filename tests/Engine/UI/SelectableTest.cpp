@@ -10,7 +10,8 @@
 #include "Engine/UI/ToggleGroup.h"
 #include "Engine/UI/UIFixture.h"
 
-namespace {
+// Named, so these helpers stay apart from other test files' in a batched (unity) build.
+namespace SelectableTests {
 
 using Engine::UI::Button;
 using Engine::UI::ColorBlock;

@@ -18,7 +18,8 @@
 #include "Engine/UI/UIFixture.h"
 #include "Support/AllocationCounter.h"
 
-namespace {
+// Named, so these helpers stay apart from other test files' in a batched (unity) build.
+namespace SteadyFrameAllocationTests {
 
 // Counts the drags it gets, so the test can tell the pointer really was handled.
 class DragCounter : public Engine::Component, public Engine::IPointerDownHandler, public Engine::IDragHandler {

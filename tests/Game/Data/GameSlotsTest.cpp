@@ -12,7 +12,7 @@
 #include "Game/Tycoon/Data/TycoonSlot.h"
 #include "Quillfern/Persistence/NameUtility.h"
 
-namespace {
+namespace GameSlotsTests {
 
 using Quillfern::Persistence::MakeSlot;
 using Quillfern::Persistence::NameUtility;

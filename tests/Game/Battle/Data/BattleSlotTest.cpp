@@ -8,7 +8,7 @@
 #include "Game/Battle/Data/UpgradeType.h"
 #include "Game/Data/SlotFiles.h"
 
-namespace {
+namespace BattleSlotTests {
 
 using Game::Battle::Data::BattleEntityState;
 using Game::Battle::Data::BattleSlot;

@@ -12,7 +12,7 @@
 #include "Game/Data/SlotFiles.h"
 #include "Game/Economy/Data/EconomySlot.h"
 
-namespace {
+namespace EconomySlotTests {
 
 using Game::Economy::Data::EconomySlot;
 using Quillfern::Persistence::MakeSlot;

@@ -6,7 +6,7 @@
 #include "Game/Data/SlotFiles.h"
 #include "Game/Merge/Data/MergeSlot.h"
 
-namespace {
+namespace MergeSlotTests {
 
 using Game::Merge::Data::MergeEntityState;
 using Game::Merge::Data::MergeSlot;

@@ -6,7 +6,7 @@
 #include "Game/Data/SlotFiles.h"
 #include "Game/Tutorial/Data/TutorialSlot.h"
 
-namespace {
+namespace TutorialSlotTests {
 
 using Game::Tutorial::Data::TutorialSlot;
 using Quillfern::Persistence::MakeSlot;

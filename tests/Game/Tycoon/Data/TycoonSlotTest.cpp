@@ -10,7 +10,7 @@
 #include "Game/Data/SlotFiles.h"
 #include "Game/Tycoon/Data/TycoonSlot.h"
 
-namespace {
+namespace TycoonSlotTests {
 
 using Game::Tycoon::Data::BuildingData;
 using Game::Tycoon::Data::TycoonSlot;

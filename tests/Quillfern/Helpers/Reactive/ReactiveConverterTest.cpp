@@ -17,6 +17,11 @@
 #include "Quillfern/Helpers/Reactive/ReactiveValue.h"
 #include "ReactiveTestSupport.h"
 
+// OtherValueTypesAreNotCreated never makes this (final) type, and clang-14 calls its member
+// directly from the converter without instantiating it, which leaves the symbol undefined.
+template void Quillfern::Helpers::Reactive::ReactiveValue<std::int64_t>::SetUntypedValue(
+    const Quillfern::Helpers::Reactive::Boxed&);
+
 namespace {
 
 using namespace Quillfern::Helpers::Reactive;
