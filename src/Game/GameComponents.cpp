@@ -6,6 +6,7 @@
 #include "Game/Core/Controller/DisplayInitializer.h"
 #include "Game/Core/Controller/Initializer.h"
 #include "Game/Core/Controller/SceneLoader.h"
+#include "Game/Core/UI/SaveFailureNotice.h"
 #include "Game/Scopes/LocationScopeContext.h"
 #include "Game/Scopes/ProjectRootScopeContext.h"
 
@@ -19,6 +20,7 @@ void RegisterGameTypes(Engine::Application& app) {
   components.Register<Core::Controller::DisplayInitializer>("DisplayInitializer");
   components.Register<Core::Controller::Initializer>("Initializer");
   components.Register<Core::Controller::SceneLoader>("SceneLoader");
+  components.Register<Core::UI::SaveFailureNotice>("SaveFailureNotice");
 }
 
 }  // namespace Game

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -138,6 +139,31 @@ TEST(StartUp, TheLocationLoaderWithoutAProgressSlotLogsAndStays) {
   for (int frame = 0; frame < 3; ++frame) run.app.Step(1.0f / 60.0f);
   EXPECT_EQ(run.app.Scenes().GetActiveScene().GetName(), "Loader");
   EXPECT_EQ(run.log.Errors(), (std::vector<std::string>{"ProgressSlot not found!"}));
+}
+
+// A folder that cannot take the saves shows the notice; once saving works it goes.
+TEST(StartUp, ANoticeShowsWhileProgressCannotBeSaved) {
+  TestSupport::TempDir data;
+  const fs::path saves = data.Path() / "saves";
+  data.Write("saves", "a file where the save folder should be");
+  ::setenv("MERGECAMP_SAVE_PERIOD", "0", 1);
+  struct RestorePeriod {
+    ~RestorePeriod() { ::unsetenv("MERGECAMP_SAVE_PERIOD"); }
+  } restore;
+
+  GameRun run(saves);
+  ASSERT_TRUE(run.app.Scenes().LoadSceneNow("Boot").Loaded);
+  ASSERT_TRUE(run.StepUntilScene("Location_1"));
+  Engine::GameObject* notice = run.app.Scenes().Find("ProjectRootScope/Save Notice Canvas/Save Notice");
+  ASSERT_NE(notice, nullptr);
+  for (int frame = 0; frame < 3; ++frame) run.app.Step(1.0f / 60.0f);
+  EXPECT_TRUE(notice->ActiveSelf());
+
+  fs::remove(saves);
+  fs::create_directories(saves);
+  for (int frame = 0; frame < 3; ++frame) run.app.Step(1.0f / 60.0f);
+  EXPECT_FALSE(notice->ActiveSelf());
+  EXPECT_TRUE(fs::is_regular_file(saves / "Progress.slot"));
 }
 
 }  // namespace StartUpTests
