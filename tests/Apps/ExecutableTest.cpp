@@ -236,15 +236,18 @@ TEST_F(Executable, ATerminatedRunLeavesEverySlotLoadable) {
   const fs::path content = PlainContent(scratch);
   const fs::path out = scratch / "stdout.txt";
   // Saving every frame, stopped in the middle of the run.
-  const std::string command = "MERGECAMP_SAVE_PERIOD=0 '" + std::string(MERGECAMP_EXE) + "' --headless --data-dir '" +
-                              (scratch / "data").string() + "' --content '" + content.string() +
-                              "' --seconds 10000000 >'" + out.string() + "' 2>/dev/null </dev/null & pid=$!; " +
-                              "sleep 1; kill -TERM $pid; wait $pid";
-  const int status = std::system(command.c_str());
-  ASSERT_TRUE(WIFEXITED(status)) << status;
-  EXPECT_EQ(WEXITSTATUS(status), 0);
-  EXPECT_NE(ReadFile(out).find("stopped after"), std::string::npos) << ReadFile(out);
-  EXPECT_EQ(ReadSlots(scratch / "data").value("CurrentLocation", 0), 1);
+  // SIGTERM, then two SIGINTs in a row: the second must not cut the final save short.
+  for (const std::string signals : {"kill -TERM $pid", "kill -INT $pid; kill -INT $pid"}) {
+    const std::string command = "MERGECAMP_SAVE_PERIOD=0 '" + std::string(MERGECAMP_EXE) + "' --headless --data-dir '" +
+                                (scratch / "data").string() + "' --content '" + content.string() +
+                                "' --seconds 10000000 >'" + out.string() + "' 2>/dev/null </dev/null & pid=$!; " +
+                                "sleep 1; " + signals + "; wait $pid";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << signals << ": " << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << signals;
+    EXPECT_NE(ReadFile(out).find("stopped after"), std::string::npos) << signals << ": " << ReadFile(out);
+    EXPECT_EQ(ReadSlots(scratch / "data").value("CurrentLocation", 0), 1) << signals;
+  }
 }
 
 TEST_F(Executable, StartUpProblemsStopWithAClearMessage) {
