@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "Engine/Application.h"
+#include "Game/Core/Utils/SavePeriod.h"
 
 namespace Mergecamp {
 
@@ -62,6 +63,9 @@ Environment Environment::FromProcess(const char* argv0) {
   Environment environment;
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg != '\0') environment.XdgDataHome = xdg;
   if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') environment.Home = home;
+  if (const char* period = std::getenv(std::string(Game::Core::Utils::SavePeriod::Variable).c_str())) {
+    environment.SavePeriod = period;
+  }
 
   std::error_code error;
   std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
@@ -163,6 +167,13 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments, const En
   }
   if (!options.Scene.empty() && !IsValidSceneName(options.Scene)) {
     return Fail("--scene: '" + options.Scene + "' is not a scene name (letters, digits, '_' and '-' only)");
+  }
+
+  if (environment.SavePeriod) {
+    std::string why;
+    const auto period = Game::Core::Utils::SavePeriod::Parse(*environment.SavePeriod, why);
+    if (!period) return Fail(why);
+    options.SavePeriod = *period;
   }
 
   if (!dataDir.empty()) {

@@ -29,6 +29,8 @@ struct Options {
   std::uint64_t Seed = 0;
   bool SeedGiven = false;
   Engine::LogType LogLevel = Engine::LogType::Warning;
+  // Seconds between save passes (MERGECAMP_SAVE_PERIOD; 1 unless a test asks for another).
+  double SavePeriod = 1.0;
 };
 
 struct ParseResult {
@@ -44,6 +46,8 @@ struct ParseResult {
 struct Environment {
   std::optional<std::string> XdgDataHome;
   std::optional<std::string> Home;
+  // MERGECAMP_SAVE_PERIOD, when set.
+  std::optional<std::string> SavePeriod;
   // Candidate shipped-content folders, first existing one wins.
   std::vector<std::filesystem::path> ContentCandidates;
 

@@ -8,6 +8,7 @@
 #include <random>
 #include <system_error>
 #include <thread>
+#include <unistd.h>
 
 #include <fmt/format.h>
 
@@ -18,7 +19,7 @@
 #include "Engine/Audio/SilentAudioBackend.h"
 #include "Frontend/MixerAudio.h"
 #include "Frontend/MixerAudioBackend.h"
-#include "Game/Common/UI/ComponentRegistration.h"
+#include "Game/GameComponents.h"
 
 namespace Mergecamp {
 
@@ -64,7 +65,7 @@ RunOutcome RunGame(const Options& options) {
   settings.Seed = options.SeedGiven ? options.Seed : std::random_device{}();
   settings.Headless = options.Headless;
   Engine::Application app(settings);
-  Game::Common::UI::RegisterComponents(app.Components());
+  Game::RegisterGameTypes(app);
 
   auto& logger = app.GetLogger();
   // The log file keeps everything; stderr shows what --log-level asks for.
@@ -102,6 +103,25 @@ RunOutcome RunGame(const Options& options) {
     ~SilenceBeforeDeviceCloses() { app.SetAudioBackend(std::make_unique<Engine::SilentAudioBackend>()); }
   } silence{app};
   const bool windowed = display != nullptr;
+  // A headless run says what it does at the default log level: seed, scenes, where saves went.
+  const bool narrate = !windowed;
+  if (narrate) std::fprintf(stderr, "mergecamp: seed %llu\n", static_cast<unsigned long long>(settings.Seed));
+  if (::access(options.DataDir.c_str(), W_OK) != 0) {
+    const std::error_code why(errno, std::generic_category());
+    std::fprintf(stderr, "mergecamp: warning: the data folder %s cannot be written (%s): progress will not be saved\n",
+                 options.DataDir.c_str(), why.message().c_str());
+  }
+  std::string chain;
+  Engine::Subscription chainLine = Engine::Subscribe(app.Scenes().OnSceneLoaded, [&](Engine::Scene& loadedScene) {
+    chain += (chain.empty() ? "" : " -> ") + loadedScene.GetName();
+    if (narrate) std::fprintf(stderr, "mergecamp: scenes %s\n", chain.c_str());
+  });
+  // A scene of the chain that cannot be read stops the game: there is nothing to play.
+  std::string chainError;
+  Engine::Subscription chainFailure =
+      Engine::Subscribe(app.Scenes().OnSceneLoadFailed, [&](const Engine::SceneLoadResult& result) {
+        if (chainError.empty()) chainError = "cannot load scene \"" + result.Name + "\": " + result.Error;
+      });
   if (!windowed) {
     if (options.WindowSizeGiven) app.GetScreen().SetSize(options.WindowWidth, options.WindowHeight);
     if (!options.Screenshot.empty()) {
@@ -131,7 +151,7 @@ RunOutcome RunGame(const Options& options) {
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     bool first = true;
-    while (!limitReached() && !app.IsQuitRequested() && !stopRequested.load()) {
+    while (!limitReached() && !app.IsQuitRequested() && !stopRequested.load() && chainError.empty()) {
       const auto frameStart = Clock::now();
       display->PollEvents();
       if (app.IsQuitRequested()) break;
@@ -148,7 +168,7 @@ RunOutcome RunGame(const Options& options) {
       std::this_thread::sleep_until(frameStart + std::chrono::duration_cast<Clock::duration>(period));
     }
   } else {
-    while (!limitReached() && !app.IsQuitRequested() && !stopRequested.load()) {
+    while (!limitReached() && !app.IsQuitRequested() && !stopRequested.load() && chainError.empty()) {
       loop.Step(HeadlessFrameTime);
     }
   }
@@ -166,11 +186,16 @@ RunOutcome RunGame(const Options& options) {
   }
 
   app.Quitting.Invoke();
+  if (!chainError.empty()) return Failure(1, chainError);
   RunOutcome outcome;
   outcome.Frames = time.FrameCount();
   outcome.GameSeconds = time.TimeSinceStart();
   std::printf("mergecamp: stopped after %lld frames, %.2f s of game time\n", static_cast<long long>(outcome.Frames),
               outcome.GameSeconds);
+  if (narrate) {
+    std::fprintf(stderr, "mergecamp: %lld frames, %.2f s of game time; saves in %s\n",
+                 static_cast<long long>(outcome.Frames), outcome.GameSeconds, options.DataDir.c_str());
+  }
   std::signal(SIGINT, SIG_DFL);
   std::signal(SIGTERM, SIG_DFL);
   return outcome;

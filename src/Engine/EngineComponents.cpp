@@ -14,6 +14,7 @@
 #include "Engine/Physics/SphereCollider.h"
 #include "Engine/Rendering/Visual.h"
 #include "Engine/Scene/ComponentRegistry.h"
+#include "Engine/Scene/LoadSceneOnStart.h"
 #include "Engine/UI/Button.h"
 #include "Engine/UI/Canvas.h"
 #include "Engine/UI/CanvasGroup.h"
@@ -41,6 +42,7 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
   registry.Register<PlaneCollider>("PlaneCollider");
   registry.Register<PhysicsRaycaster>("PhysicsRaycaster");
   registry.Register<Rendering::Visual>("Visual");
+  registry.Register<LoadSceneOnStart>("LoadSceneOnStart");
 
   registry.Register<UI::RectTransform>("RectTransform");
   registry.Register<UI::Canvas>("Canvas");

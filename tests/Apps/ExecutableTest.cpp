@@ -11,6 +11,8 @@
 #include <sstream>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -114,9 +116,11 @@ TEST_F(Executable, HeadlessRunStopsAtTheFrameOrTimeLimit) {
 TEST_F(Executable, LogLevelSelectsWhatStderrShows) {
   auto run = RunGame(common + "--scene Empty --frames 1 --seed 7 --log-level Log", scratch);
   EXPECT_EQ(run.ExitCode, 0) << run.Stderr;
-  EXPECT_NE(run.Stderr.find("seed 7"), std::string::npos) << run.Stderr;
+  EXPECT_NE(run.Stderr.find("[Log] Mergecamp"), std::string::npos) << run.Stderr;
   run = RunGame(common + "--scene Empty --frames 1 --seed 7", scratch);
-  EXPECT_EQ(run.Stderr.find("seed 7"), std::string::npos) << run.Stderr;
+  EXPECT_EQ(run.Stderr.find("[Log]"), std::string::npos) << run.Stderr;
+  // A headless run still says which seed it drew.
+  EXPECT_NE(run.Stderr.find("mergecamp: seed 7\n"), std::string::npos) << run.Stderr;
   // The log file keeps everything whatever the level.
   EXPECT_NE(ReadFile(scratch / "data" / "mergecamp.log").find("seed 7"), std::string::npos);
 }
@@ -163,8 +167,9 @@ TEST_F(Executable, TheWindowRunsOnSdlsDummyDriverAndTakesItsScreenshot) {
 TEST_F(Executable, WithoutADisplayTheGameSaysSoOnceAndRunsHeadless) {
   const auto run = RunGame(Shipped() + "--scene Showcase --frames 3", scratch, "SDL_VIDEODRIVER=no-such-driver");
   ASSERT_EQ(run.ExitCode, 0) << run.Stderr;
-  EXPECT_EQ(std::count(run.Stderr.begin(), run.Stderr.end(), '\n'), 1) << run.Stderr;
-  EXPECT_NE(run.Stderr.find("running headless"), std::string::npos) << run.Stderr;
+  const auto first = run.Stderr.find("running headless");
+  ASSERT_NE(first, std::string::npos) << run.Stderr;
+  EXPECT_EQ(run.Stderr.find("running headless", first + 1), std::string::npos) << run.Stderr;
   EXPECT_NE(run.Stdout.find("stopped after 3 frames"), std::string::npos) << run.Stdout;
 }
 
@@ -173,8 +178,93 @@ TEST_F(Executable, AScreenshotThatCannotBeWrittenFailsWithOneLine) {
                                (scratch / "missing" / "shot.png").string() + "'",
                            scratch);
   EXPECT_EQ(run.ExitCode, 1);
+  // The failure is one line, the last; the headless run's own lines come before it.
+  const auto error = run.Stderr.find("mergecamp: error: cannot write the screenshot");
+  ASSERT_NE(error, std::string::npos) << run.Stderr;
+  EXPECT_EQ(run.Stderr.find('\n', error), run.Stderr.size() - 1) << run.Stderr;
+}
+
+// The shipped content with saves in plain JSON, so a test can read what the game wrote.
+fs::path PlainContent(const fs::path& scratch) {
+  const fs::path content = scratch / "plain-content";
+  fs::copy(fs::path(MERGECAMP_SOURCE_DIR) / "data", content, fs::copy_options::recursive);
+  nlohmann::json settings = nlohmann::json::parse(ReadFile(content / "settings" / "Storage.json"), nullptr, true, true);
+  settings["security"] = "Never";
+  std::ofstream(content / "settings" / "Storage.json", std::ios::trunc) << settings.dump();
+  return content;
+}
+
+const char* const SlotNames[] = {"Economy", "Merge", "Battle", "Tycoon", "Progress", "Tutorial"};
+
+// Every slot file is plain JSON that parses; the progress slot's object.
+nlohmann::json ReadSlots(const fs::path& data) {
+  nlohmann::json progress;
+  for (const char* name : SlotNames) {
+    const std::string text = ReadFile(data / (std::string(name) + ".slot"));
+    EXPECT_FALSE(text.empty()) << name;
+    EXPECT_TRUE(nlohmann::json::accept(text)) << name << ": " << text;
+    if (std::string(name) == "Progress" && nlohmann::json::accept(text)) progress = nlohmann::json::parse(text);
+  }
+  return progress;
+}
+
+TEST_F(Executable, AFirstRunWalksToTheSavedLocationAndWritesTheSixSlots) {
+  const fs::path content = PlainContent(scratch);
+  const std::string args = "--headless --data-dir '" + (scratch / "data").string() + "' --content '" + content.string() + "' ";
+  auto run = RunGame(args + "--seconds 2", scratch);
+  ASSERT_EQ(run.ExitCode, 0) << run.Stderr;
+  EXPECT_NE(run.Stderr.find("mergecamp: scenes Boot -> Game -> SceneLoader -> Location_1\n"), std::string::npos)
+      << run.Stderr;
+  EXPECT_NE(run.Stderr.find("mergecamp: seed "), std::string::npos) << run.Stderr;
+  EXPECT_NE(run.Stderr.find("120 frames, 2.00 s of game time; saves in " + (scratch / "data").string()),
+            std::string::npos)
+      << run.Stderr;
+  const nlohmann::json progress = ReadSlots(scratch / "data");
+  EXPECT_EQ(progress.value("CurrentLocation", 0), 1) << progress.dump();
+
+  // A saved location 3 is where the next start goes.
+  nlohmann::json moved = progress;
+  moved["CurrentLocation"] = 3;
+  std::ofstream(scratch / "data" / "Progress.slot", std::ios::trunc) << moved.dump();
+  run = RunGame(args + "--frames 10", scratch);
+  ASSERT_EQ(run.ExitCode, 0) << run.Stderr;
+  EXPECT_NE(run.Stderr.find("mergecamp: scenes Boot -> Game -> SceneLoader -> Location_3\n"), std::string::npos)
+      << run.Stderr;
+}
+
+TEST_F(Executable, ATerminatedRunLeavesEverySlotLoadable) {
+  const fs::path content = PlainContent(scratch);
+  const fs::path out = scratch / "stdout.txt";
+  // Saving every frame, stopped in the middle of the run.
+  // SIGTERM, then two SIGINTs in a row: the second must not cut the final save short.
+  for (const std::string signals : {"kill -TERM $pid", "kill -INT $pid; kill -INT $pid"}) {
+    const std::string command = "MERGECAMP_SAVE_PERIOD=0 '" + std::string(MERGECAMP_EXE) + "' --headless --data-dir '" +
+                                (scratch / "data").string() + "' --content '" + content.string() +
+                                "' --seconds 10000000 >'" + out.string() + "' 2>/dev/null </dev/null & pid=$!; " +
+                                "sleep 1; " + signals + "; wait $pid";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << signals << ": " << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << signals;
+    EXPECT_NE(ReadFile(out).find("stopped after"), std::string::npos) << signals << ": " << ReadFile(out);
+    EXPECT_EQ(ReadSlots(scratch / "data").value("CurrentLocation", 0), 1) << signals;
+  }
+}
+
+TEST_F(Executable, StartUpProblemsStopWithAClearMessage) {
+  // A bad save period is refused before anything runs.
+  auto run = RunGame(common + "--scene Empty --frames 1", scratch, "MERGECAMP_SAVE_PERIOD=soon");
+  EXPECT_EQ(run.ExitCode, 2);
   EXPECT_EQ(std::count(run.Stderr.begin(), run.Stderr.end(), '\n'), 1) << run.Stderr;
-  EXPECT_NE(run.Stderr.find("cannot write the screenshot"), std::string::npos) << run.Stderr;
+  EXPECT_NE(run.Stderr.find("MERGECAMP_SAVE_PERIOD"), std::string::npos) << run.Stderr;
+
+  // A scene of the chain that is not there names itself.
+  const fs::path content = PlainContent(scratch);
+  fs::remove(content / "scenes" / "SceneLoader.json");
+  run = RunGame("--headless --data-dir '" + (scratch / "data").string() + "' --content '" + content.string() +
+                    "' --frames 30",
+                scratch);
+  EXPECT_EQ(run.ExitCode, 1) << run.Stderr;
+  EXPECT_NE(run.Stderr.find("cannot load scene \"SceneLoader\""), std::string::npos) << run.Stderr;
 }
 
 }  // namespace

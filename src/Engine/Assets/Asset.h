@@ -13,8 +13,17 @@
 
 namespace Engine {
 
+namespace DI {
+template <class T>
+class RegistrationBuilder;
+}
+
 class Asset : public Object {
  public:
+  // A scope that registers this asset exposes it as its concrete type and as whatever this
+  // adds (registration.AsIfInstanceOf<IBalanceTable>() ...): C++ cannot list a type's bases.
+  virtual void ExposeInterfaces(DI::RegistrationBuilder<Asset>& registration) const { (void)registration; }
+
   // The name it was registered under, else its C++ name.
   std::string_view TypeName() const override;
   // The path below assets/ it was read from ("Tables/Buildings"); empty for one made in code.

@@ -57,6 +57,20 @@ void Scope::Build(const std::vector<Detail::BuildStep>& steps) {
   Drive(initializables, &IInitializable::Initialize);
 }
 
+std::vector<std::string> Scope::Describe() const {
+  std::vector<std::string> lines;
+  lines.reserve(slots.size());
+  for (const Slot& slot : slots) {
+    std::string line = TypeName(slot.Entry->Type) + " as ";
+    for (std::size_t i = 0; i < slot.Entry->Exposures.size(); ++i) {
+      if (i > 0) line += ", ";
+      line += TypeName(slot.Entry->Exposures[i].Type);
+    }
+    lines.push_back(std::move(line));
+  }
+  return lines;
+}
+
 const std::vector<Scope::Binding>* Scope::Bindings(std::type_index type) const {
   const auto found = bindings.find(type);
   return found != bindings.end() && !found->second.empty() ? &found->second : nullptr;

@@ -22,6 +22,7 @@
 // disposes its own scope ends that frame's calls, but it is itself destroyed under its feet.
 
 #include <memory>
+#include <string>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -77,6 +78,11 @@ class Scope {
 
   void Dispose();
   bool IsDisposed() const { return disposed; }
+
+  // What this scope registers, one line each in registration order: the registered type and
+  // the types it is exposed as ("Game::Battle::BattleController as IStartable, BattleController").
+  // For tests that pin a scope's contents and for diagnostics; parents are not included.
+  std::vector<std::string> Describe() const;
 
  private:
   friend class ContainerBuilder;

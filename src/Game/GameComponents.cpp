@@ -1,0 +1,26 @@
+#include "Game/GameComponents.h"
+
+#include "Engine/Application.h"
+#include "Engine/Scene/ComponentRegistry.h"
+#include "Game/Common/UI/ComponentRegistration.h"
+#include "Game/Core/Controller/DisplayInitializer.h"
+#include "Game/Core/Controller/Initializer.h"
+#include "Game/Core/Controller/SceneLoader.h"
+#include "Game/Core/UI/SaveFailureNotice.h"
+#include "Game/Scopes/LocationScopeContext.h"
+#include "Game/Scopes/ProjectRootScopeContext.h"
+
+namespace Game {
+
+void RegisterGameTypes(Engine::Application& app) {
+  Engine::ComponentRegistry& components = app.Components();
+  Common::UI::RegisterComponents(components);
+  components.Register<Scopes::ProjectRootScopeContext>("ProjectRootScopeContext");
+  components.Register<Scopes::LocationScopeContext>("LocationScopeContext");
+  components.Register<Core::Controller::DisplayInitializer>("DisplayInitializer");
+  components.Register<Core::Controller::Initializer>("Initializer");
+  components.Register<Core::Controller::SceneLoader>("SceneLoader");
+  components.Register<Core::UI::SaveFailureNotice>("SaveFailureNotice");
+}
+
+}  // namespace Game

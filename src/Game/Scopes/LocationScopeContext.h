@@ -1,0 +1,36 @@
+#pragma once
+// A location's scope: built with each location scene, a child of the application scope, and
+// discarded with the scene. Its services and the scene objects they need are registered in
+// RegisterServices, in the order they are resolved, so adding a location service is one line
+// there.
+//
+// Authored references (objects of the location scene): locationCamera.
+
+#include <tuple>
+
+#include "Engine/Camera/Camera.h"
+#include "Engine/DI/ScopeContext.h"
+#include "Engine/Object/Ref.h"
+#include "Engine/Reflection/Fields.h"
+
+namespace Game::Scopes {
+
+class LocationScopeContext : public Engine::DI::ScopeContext {
+ public:
+  Engine::Camera* LocationCamera() const { return locationCamera.Get(); }
+  void SetLocationCamera(Engine::Camera* camera) { locationCamera = camera; }
+
+  static constexpr auto Fields() {
+    return std::tuple{Engine::Field("locationCamera", &LocationScopeContext::locationCamera)};
+  }
+
+ protected:
+  void Configure(Engine::DI::ContainerBuilder& builder) override;
+
+ private:
+  void RegisterServices(Engine::DI::ContainerBuilder& builder);
+
+  Engine::Ref<Engine::Camera> locationCamera;
+};
+
+}  // namespace Game::Scopes

@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Engine/Application.h"
+#include "Engine/DI/ScopeContext.h"
+#include "Engine/Scene/SceneManager.h"
+#include "Game/Data/ProgressSlot.h"
+#include "Game/GameComponents.h"
+#include "Quillfern/Persistence/Storage.h"
+#include "Support/SceneFixture.h"
+
+namespace StartUpTests {
+
+namespace fs = std::filesystem;
+using Quillfern::Persistence::Storage;
+
+const fs::path ShippedContent = fs::path(MERGECAMP_SOURCE_DIR) / "data";
+
+// One run of the game over a data folder that outlives it, booted from the shipped scenes.
+class GameRun {
+ public:
+  explicit GameRun(const fs::path& dataDir, const fs::path& content = ShippedContent)
+      : app(Settings(dataDir, content)), log(app.GetLogger()) {
+    Game::RegisterGameTypes(app);
+  }
+  ~GameRun() { app.Quitting.Invoke(); }
+
+  // Steps frames until the active scene is the one named, at most maxFrames.
+  bool StepUntilScene(const std::string& name, int maxFrames = 20) {
+    for (int frame = 0; frame < maxFrames; ++frame) {
+      if (app.Scenes().GetActiveScene().GetName() == name) return true;
+      app.Step(1.0f / 60.0f);
+    }
+    return app.Scenes().GetActiveScene().GetName() == name;
+  }
+  Storage* GetStorage() {
+    Engine::DI::ScopeContext* root = Engine::DI::ScopeContext::FindRoot(app.Scenes());
+    return root != nullptr ? root->GetScope()->TryResolve<Storage>() : nullptr;
+  }
+  std::vector<std::string> Logged(const std::string& prefix) const {
+    std::vector<std::string> lines;
+    for (const auto& message : log.messages) {
+      if (message.Message.rfind(prefix, 0) == 0) lines.push_back(message.Message);
+    }
+    return lines;
+  }
+
+  Engine::Application app;
+  TestSupport::LogCapture log;
+
+ private:
+  static Engine::ApplicationSettings Settings(const fs::path& dataDir, const fs::path& content) {
+    Engine::ApplicationSettings settings;
+    settings.ContentDir = content;
+    settings.DataDir = dataDir;
+    return settings;
+  }
+};
+
+TEST(StartUp, AFirstRunWalksFromBootToLocationOneAndLeavesSixSlotFiles) {
+  TestSupport::TempDir data;
+  {
+    GameRun run(data.Path());
+    ASSERT_TRUE(run.app.Scenes().LoadSceneNow("Boot").Loaded);
+    std::vector<std::string> walked;
+    Engine::Subscription chain = Engine::Subscribe(
+        run.app.Scenes().OnSceneLoaded, [&walked](Engine::Scene& scene) { walked.push_back(scene.GetName()); });
+    ASSERT_TRUE(run.StepUntilScene("Location_1"));
+    EXPECT_EQ(walked, (std::vector<std::string>{"Game", "SceneLoader", "Location_1"}));
+    EXPECT_EQ(run.app.TargetFrameRate(), 60);
+    EXPECT_EQ(run.Logged("Storage: Registering"),
+              (std::vector<std::string>{"Storage: Registering unique slot: Game::Economy::Data::EconomySlot", "Storage: Registering unique slot: Game::Merge::Data::MergeSlot",
+                                        "Storage: Registering unique slot: Game::Battle::Data::BattleSlot", "Storage: Registering unique slot: Game::Tycoon::Data::TycoonSlot",
+                                        "Storage: Registering unique slot: Game::Data::ProgressSlot",
+                                        "Storage: Registering unique slot: Game::Tutorial::Data::TutorialSlot"}));
+    EXPECT_TRUE(run.log.Errors().empty()) << testing::PrintToString(run.log.Errors());
+    EXPECT_TRUE(run.log.Warnings().empty()) << testing::PrintToString(run.log.Warnings());
+  }
+  for (const char* slot : {"Economy", "Merge", "Battle", "Tycoon", "Progress", "Tutorial"}) {
+    EXPECT_TRUE(fs::is_regular_file(data.Path() / (std::string(slot) + ".slot"))) << slot;
+  }
+  // Read back through the storage of a new run.
+  GameRun again(data.Path());
+  ASSERT_TRUE(again.app.Scenes().LoadSceneNow("Boot").Loaded);
+  ASSERT_TRUE(again.StepUntilScene("Location_1"));
+  Storage* storage = again.GetStorage();
+  ASSERT_NE(storage, nullptr);
+  ASSERT_NE(storage->Get<Game::Data::ProgressSlot>(), nullptr);
+  EXPECT_EQ(storage->Get<Game::Data::ProgressSlot>()->CurrentLocation, 1);
+}
+
+TEST(StartUp, TheSavedLocationIsTheSceneThatOpens) {
+  TestSupport::TempDir data;
+  {
+    GameRun run(data.Path());
+    ASSERT_TRUE(run.app.Scenes().LoadSceneNow("Boot").Loaded);
+    ASSERT_TRUE(run.StepUntilScene("Location_1"));
+    run.GetStorage()->Get<Game::Data::ProgressSlot>()->SetLocation(3);
+  }  // the final save pass writes it
+  GameRun again(data.Path());
+  ASSERT_TRUE(again.app.Scenes().LoadSceneNow("Boot").Loaded);
+  EXPECT_TRUE(again.StepUntilScene("Location_3"));
+}
+
+// Opening the first scene again (a restart inside one run) finds the storage initialised: it
+// registers nothing twice, adds no listener and goes straight on.
+TEST(StartUp, AnInitialisedStorageOpensTheNextSceneWithoutAListener) {
+  TestSupport::TempDir data;
+  GameRun run(data.Path());
+  ASSERT_TRUE(run.app.Scenes().LoadSceneNow("Boot").Loaded);
+  ASSERT_TRUE(run.StepUntilScene("Location_1"));
+  run.log.messages.clear();
+  run.app.Scenes().LoadScene("Boot");
+  run.app.Step(1.0f / 60.0f);
+  ASSERT_EQ(run.app.Scenes().GetActiveScene().GetName(), "Boot");
+  ASSERT_TRUE(run.StepUntilScene("Location_1"));
+  EXPECT_TRUE(run.Logged("Storage: Registering").empty());
+  EXPECT_TRUE(run.GetStorage()->OnInitialized().Empty());
+  EXPECT_TRUE(run.log.Errors().empty()) << testing::PrintToString(run.log.Errors());
+}
+
+// Without a loaded storage there is no progress slot: the loader says so and stays.
+TEST(StartUp, TheLocationLoaderWithoutAProgressSlotLogsAndStays) {
+  TestSupport::TempDir data;
+  TestSupport::TempDir content;
+  fs::create_directories(content.Path() / "settings");
+  fs::copy_file(ShippedContent / "settings" / "Storage.json", content.Path() / "settings" / "Storage.json");
+  content.Write("scenes/Loader.json", R"({"objects": [
+    {"name": "Scope", "components": [{"type": "ProjectRootScopeContext"}]},
+    {"name": "Loader", "components": [{"type": "SceneLoader"}]}]})");
+  GameRun run(data.Path(), content.Path());
+  ASSERT_TRUE(run.app.Scenes().LoadSceneNow("Loader").Loaded);
+  for (int frame = 0; frame < 3; ++frame) run.app.Step(1.0f / 60.0f);
+  EXPECT_EQ(run.app.Scenes().GetActiveScene().GetName(), "Loader");
+  EXPECT_EQ(run.log.Errors(), (std::vector<std::string>{"ProgressSlot not found!"}));
+}
+
+// A folder that cannot take the saves shows the notice; once saving works it goes.
+TEST(StartUp, ANoticeShowsWhileProgressCannotBeSaved) {
+  TestSupport::TempDir data;
+  const fs::path saves = data.Path() / "saves";
+  data.Write("saves", "a file where the save folder should be");
+  ::setenv("MERGECAMP_SAVE_PERIOD", "0", 1);
+  struct RestorePeriod {
+    ~RestorePeriod() { ::unsetenv("MERGECAMP_SAVE_PERIOD"); }
+  } restore;
+
+  GameRun run(saves);
+  ASSERT_TRUE(run.app.Scenes().LoadSceneNow("Boot").Loaded);
+  ASSERT_TRUE(run.StepUntilScene("Location_1"));
+  Engine::GameObject* notice = run.app.Scenes().Find("ProjectRootScope/Save Notice Canvas/Save Notice");
+  ASSERT_NE(notice, nullptr);
+  for (int frame = 0; frame < 3; ++frame) run.app.Step(1.0f / 60.0f);
+  EXPECT_TRUE(notice->ActiveSelf());
+
+  fs::remove(saves);
+  fs::create_directories(saves);
+  for (int frame = 0; frame < 3; ++frame) run.app.Step(1.0f / 60.0f);
+  EXPECT_FALSE(notice->ActiveSelf());
+  EXPECT_TRUE(fs::is_regular_file(saves / "Progress.slot"));
+}
+
+}  // namespace StartUpTests

@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "Engine/Application.h"
+#include "Engine/Assets/Asset.h"
+#include "Engine/DI/ContainerBuilder.h"
+#include "Engine/DI/ScopeContext.h"
+#include "Engine/Scene/SceneManager.h"
+#include "Game/GameComponents.h"
+#include "Game/Scopes/LocationScopeContext.h"
+#include "Game/Scopes/ProjectRootScopeContext.h"
+#include "Quillfern/Persistence/Storage.h"
+#include "Support/SceneFixture.h"
+
+namespace ScopesTests {
+
+namespace fs = std::filesystem;
+
+const fs::path ShippedContent = fs::path(MERGECAMP_SOURCE_DIR) / "data";
+
+class IWaveTable {
+ public:
+  virtual ~IWaveTable() = default;
+  virtual int WaveCount() const = 0;
+};
+
+// A table asset that declares an interface, as remote tables will.
+class WavesTable final : public Engine::Asset, public IWaveTable {
+ public:
+  int WaveCount() const override { return count; }
+  void ExposeInterfaces(Engine::DI::RegistrationBuilder<Engine::Asset>& registration) const override {
+    registration.AsIfInstanceOf<IWaveTable>();
+  }
+  static constexpr auto Fields() { return std::tuple{Engine::Field("count", &WavesTable::count)}; }
+
+ private:
+  int count = 0;
+};
+
+class ShopTable final : public Engine::Asset {
+ public:
+  int price = 0;
+  static constexpr auto Fields() { return std::tuple{Engine::Field("price", &ShopTable::price)}; }
+};
+
+Engine::ApplicationSettings Settings(const fs::path& content, const fs::path& data) {
+  Engine::ApplicationSettings settings;
+  settings.ContentDir = content;
+  settings.DataDir = data;
+  return settings;
+}
+
+// Every entry of infos is registered as its own type and what it declares; a missing one is
+// reported and the ones after it still count.
+TEST(RootScope, RegistersEachInfoAndReportsTheMissingOne) {
+  TestSupport::TempDir content;
+  TestSupport::TempDir data;
+  fs::create_directories(content.Path() / "settings");
+  fs::copy_file(ShippedContent / "settings" / "Storage.json", content.Path() / "settings" / "Storage.json");
+  content.Write("assets/Tables/Shop.json", R"({"$type": "ShopTable", "price": 7})");
+  content.Write("assets/Tables/Waves.json", R"({"$type": "WavesTable", "count": 4})");
+  content.Write("scenes/Root.json", R"({"objects": [{"name": "Scope", "components": [
+    {"type": "ProjectRootScopeContext", "infos": ["Tables/Shop", null, "Tables/Waves"]}]}]})");
+  Engine::Application app(Settings(content.Path(), data.Path()));
+  Game::RegisterGameTypes(app);
+  app.Assets().Register<WavesTable>("WavesTable");
+  app.Assets().Register<ShopTable>("ShopTable");
+  TestSupport::LogCapture log(app.GetLogger());
+
+  ASSERT_TRUE(app.Scenes().LoadSceneNow("Root").Loaded);
+  auto* root = app.Scenes().FindObjectOfType<Game::Scopes::ProjectRootScopeContext>(true);
+  ASSERT_NE(root, nullptr);
+  Engine::DI::Scope& scope = *root->GetScope();
+  EXPECT_EQ(scope.Resolve<ShopTable>().price, 7);
+  EXPECT_EQ(scope.Resolve<WavesTable>().WaveCount(), 4);
+  EXPECT_EQ(&scope.Resolve<IWaveTable>(), static_cast<IWaveTable*>(&scope.Resolve<WavesTable>()));
+  EXPECT_NE(scope.TryResolve<Quillfern::Persistence::Storage>(), nullptr);
+
+  std::vector<Engine::LogMessage> warnings;
+  for (const auto& message : log.messages) {
+    if (message.Type == Engine::LogType::Warning) warnings.push_back(message);
+  }
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_EQ(warnings[0].Message, "Missing info in root scope context.");
+  EXPECT_EQ(warnings[0].Tag, "DI");
+  EXPECT_EQ(warnings[0].Context, root->GetId());
+}
+
+// What the shipped scopes register: a service added to either scope shows up here.
+TEST(ShippedScopes, RegisterWhatTheyList) {
+  TestSupport::TempDir data;
+  Engine::Application app(Settings(ShippedContent, data.Path()));
+  Game::RegisterGameTypes(app);
+  ASSERT_TRUE(app.Scenes().LoadSceneNow("Boot").Loaded);
+  auto* root = app.Scenes().FindObjectOfType<Game::Scopes::ProjectRootScopeContext>(true);
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(root->GetScope()->Describe(),
+            (std::vector<std::string>{"Quillfern::Persistence::Storage as Quillfern::Persistence::Storage"}));
+
+  for (int frame = 0; frame < 10 && app.Scenes().GetActiveScene().GetName() != "Location_1"; ++frame) {
+    app.Step(1.0f / 60.0f);
+  }
+  auto* location = app.Scenes().FindObjectOfType<Game::Scopes::LocationScopeContext>(true);
+  ASSERT_NE(location, nullptr);
+  EXPECT_EQ(location->GetScope()->Parent(), root->GetScope());
+  EXPECT_EQ(location->GetScope()->Describe(), (std::vector<std::string>{"Engine::Camera as Engine::Camera"}));
+  app.Quitting.Invoke();
+}
+
+}  // namespace ScopesTests
