@@ -1,5 +1,6 @@
 // Arbitrary argument vectors (NUL-separated) through the command-line parser: it must answer
-// with options or a one-line error, never crash.
+// with options or a one-line error, never crash. An argument "SAVE=<text>" becomes the
+// MERGECAMP_SAVE_PERIOD variable instead, so the setting is fuzzed with the arguments.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -19,8 +20,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   Mergecamp::Environment environment;
   environment.Home = "/nonexistent-home";
+  for (auto it = arguments.begin(); it != arguments.end();) {
+    if (it->rfind("SAVE=", 0) == 0) {
+      environment.SavePeriod = it->substr(5);
+      it = arguments.erase(it);
+    } else {
+      ++it;
+    }
+  }
   environment.ContentCandidates = {std::filesystem::path(MERGECAMP_SOURCE_DIR) / "data"};
   const auto result = Mergecamp::ParseCommandLine(arguments, environment);
   if (result.ExitCode != 0 && result.Error.find('\n') != std::string::npos) __builtin_trap();
+  // An accepted period is one the save loop can wait for.
+  if (result.ExitCode == 0 && result.Action == Mergecamp::ParseResult::Outcome::Run &&
+      !(result.Parsed.SavePeriod >= 0.0 && result.Parsed.SavePeriod <= 86400.0)) {
+    __builtin_trap();
+  }
   return 0;
 }

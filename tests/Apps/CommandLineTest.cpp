@@ -155,4 +155,28 @@ TEST_F(CommandLine, HelpAndVersionExitCleanly) {
   EXPECT_NE(result.Output.find("--screenshot"), std::string::npos);
 }
 
+TEST_F(CommandLine, TheSavePeriodComesFromTheEnvironment) {
+  EXPECT_EQ(Parse({}).Parsed.SavePeriod, 1.0);  // unset: once a second
+  struct Case {
+    const char* Text;
+    bool Accepted;
+    double Seconds;
+  };
+  for (const Case& c : {Case{"0", true, 0.0}, Case{"0.25", true, 0.25}, Case{"86400", true, 86400.0},
+                        Case{"", false, 0}, Case{"-1", false, 0}, Case{"soon", false, 0}, Case{"1s", false, 0},
+                        Case{"nan", false, 0}, Case{"inf", false, 0}, Case{"86401", false, 0}, Case{" 1", false, 0}}) {
+    environment.SavePeriod = c.Text;
+    const auto result = Parse({});
+    if (c.Accepted) {
+      EXPECT_EQ(result.Action, ParseResult::Outcome::Run) << c.Text << ": " << result.Error;
+      EXPECT_EQ(result.Parsed.SavePeriod, c.Seconds) << c.Text;
+    } else {
+      EXPECT_EQ(result.ExitCode, 2) << c.Text;
+      EXPECT_NE(result.Error.find("MERGECAMP_SAVE_PERIOD must be a number of seconds from 0 to 86400"),
+                std::string::npos)
+          << c.Text << ": " << result.Error;
+    }
+  }
+}
+
 }  // namespace
