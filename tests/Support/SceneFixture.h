@@ -76,6 +76,14 @@ class LogCapture {
   Engine::Subscription subscription;
 };
 
+inline Engine::ApplicationSettings SettingsFor(const std::filesystem::path& contentDir,
+                                              const std::filesystem::path& dataDir) {
+  Engine::ApplicationSettings settings;
+  settings.ContentDir = contentDir;
+  settings.DataDir = dataDir;
+  return settings;
+}
+
 inline Engine::ApplicationSettings SettingsFor(const std::filesystem::path& contentDir) {
   Engine::ApplicationSettings settings;
   settings.ContentDir = contentDir;

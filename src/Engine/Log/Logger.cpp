@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <system_error>
 
+#include "Engine/Application.h"
 #include "Engine/Object/Object.h"
 
 namespace Engine {
@@ -132,6 +133,14 @@ bool Logger::AddFileSink(const std::filesystem::path& file, LogType minimum) {
 void Logger::ClearSinks() {
   for (auto& sink : sinks) sink.Output->flush();
   sinks.clear();
+}
+
+void Logger::ErrorToCurrent(std::string_view message) {
+  if (Application* application = Application::Current()) {
+    application->GetLogger().LogError(message);
+    return;
+  }
+  std::fprintf(stderr, "[error] %.*s\n", static_cast<int>(message.size()), message.data());
 }
 
 }  // namespace Engine

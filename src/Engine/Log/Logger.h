@@ -82,6 +82,9 @@ class Logger {
 
   // The line a sink prints for a message, without the level prefix.
   static std::string FormatLine(const LogMessage& message);
+  // An error for code that has no application at hand (data records, reactive types): the log
+  // of the running application (Application::Current), or stderr when none runs.
+  static void ErrorToCurrent(std::string_view message);
 
  private:
   struct Sink {

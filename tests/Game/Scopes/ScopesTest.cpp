@@ -47,13 +47,6 @@ class ShopTable final : public Engine::Asset {
   static constexpr auto Fields() { return std::tuple{Engine::Field("price", &ShopTable::price)}; }
 };
 
-Engine::ApplicationSettings Settings(const fs::path& content, const fs::path& data) {
-  Engine::ApplicationSettings settings;
-  settings.ContentDir = content;
-  settings.DataDir = data;
-  return settings;
-}
-
 // Every entry of infos is registered as its own type and what it declares; a missing one is
 // reported and the ones after it still count.
 TEST(RootScope, RegistersEachInfoAndReportsTheMissingOne) {
@@ -65,7 +58,7 @@ TEST(RootScope, RegistersEachInfoAndReportsTheMissingOne) {
   content.Write("assets/Tables/Waves.json", R"({"$type": "WavesTable", "count": 4})");
   content.Write("scenes/Root.json", R"({"objects": [{"name": "Scope", "components": [
     {"type": "ProjectRootScopeContext", "infos": ["Tables/Shop", null, "Tables/Waves"]}]}]})");
-  Engine::Application app(Settings(content.Path(), data.Path()));
+  Engine::Application app(TestSupport::SettingsFor(content.Path(), data.Path()));
   Game::RegisterGameTypes(app);
   app.Assets().Register<WavesTable>("WavesTable");
   app.Assets().Register<ShopTable>("ShopTable");
@@ -93,7 +86,7 @@ TEST(RootScope, RegistersEachInfoAndReportsTheMissingOne) {
 // What the shipped scopes register: a service added to either scope shows up here.
 TEST(ShippedScopes, RegisterWhatTheyList) {
   TestSupport::TempDir data;
-  Engine::Application app(Settings(ShippedContent, data.Path()));
+  Engine::Application app(TestSupport::SettingsFor(ShippedContent, data.Path()));
   Game::RegisterGameTypes(app);
   ASSERT_TRUE(app.Scenes().LoadSceneNow("Boot").Loaded);
   auto* root = app.Scenes().FindObjectOfType<Game::Scopes::ProjectRootScopeContext>(true);

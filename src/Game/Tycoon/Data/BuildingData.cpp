@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "Game/Tycoon/Data/ConsoleLog.h"
+#include "Engine/Log/Logger.h"
 
 namespace Game::Tycoon::Data {
 
@@ -25,7 +25,7 @@ void BuildingData::SetRankUpProgress(float newProgress) {
 
 bool BuildingData::HasUpgrades() const {
   if (Upgrades.Count() > 0) return true;
-  ConsoleLog::Error("HasUpgrades(): You has no upgrades!");
+  Engine::Logger::ErrorToCurrent("HasUpgrades(): You has no upgrades!");
   return false;
 }
 

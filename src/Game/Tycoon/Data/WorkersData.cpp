@@ -1,6 +1,6 @@
 #include "Game/Tycoon/Data/WorkersData.h"
 
-#include "Game/Tycoon/Data/ConsoleLog.h"
+#include "Engine/Log/Logger.h"
 
 namespace Game::Tycoon::Data {
 
@@ -10,7 +10,7 @@ void WorkersData::AddWorker(int index) { Workers.GetOrCreate().Add(std::make_sha
 
 bool WorkersData::HasWorkers() const {
   if (Workers.Count() > 0) return true;
-  ConsoleLog::Error("HasWorkers(): You has no workers!");
+  Engine::Logger::ErrorToCurrent("HasWorkers(): You has no workers!");
   return false;
 }
 

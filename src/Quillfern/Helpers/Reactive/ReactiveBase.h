@@ -21,7 +21,7 @@
 #include "Engine/Core/Event.h"
 #include "Quillfern/Helpers/Reactive/Boxed.h"
 #include "Quillfern/Helpers/Reactive/IReactive.h"
-#include "Quillfern/Helpers/Reactive/ReactiveLog.h"
+#include "Engine/Log/Logger.h"
 #include "Quillfern/Helpers/Reactive/ReactiveUtility.h"
 #include "Quillfern/Helpers/Reactive/TextForm.h"
 
@@ -61,7 +61,7 @@ class ReactiveBase : public IReactive<T>, public IReadOnlyReactive<T> {
   [[gnu::noinline]] void ReportUnwired() {
     std::string_view name = TypeName<T>();
     if (const std::size_t scope = name.rfind("::"); scope != std::string_view::npos) name.remove_prefix(scope + 2);
-    ReactiveLog::Error(std::string(name) +
+    Engine::Logger::ErrorToCurrent(std::string(name) +
                        " was not wired at construction: its constructor must end with WireMembers()");
     WireMembers();
   }

@@ -17,7 +17,7 @@
 
 #include "Quillfern/Helpers/Reactive/IReactive.h"
 #include "Quillfern/Helpers/Reactive/JsonSupport.h"
-#include "Quillfern/Helpers/Reactive/ReactiveLog.h"
+#include "Engine/Log/Logger.h"
 #include "Quillfern/Helpers/Reactive/ReactiveValue.h"
 #include "Quillfern/Helpers/Reactive/TextForm.h"
 
@@ -56,7 +56,7 @@ class ReactiveConverter {
           return;
         }
       }
-      ReactiveLog::Error(fmt::format("Data loss: {0}", ToText(value)));
+      Engine::Logger::ErrorToCurrent(fmt::format("Data loss: {0}", ToText(value)));
       json = nullptr;
     }
   }
@@ -119,7 +119,7 @@ class ReactiveConverter {
   template <class R, JsonValue J>
   static void LogNotImplemented(const J& json, const std::string& existing) {
     const std::string read = json.is_string() ? json.template get<std::string>() : json.dump();
-    ReactiveLog::Error(
+    Engine::Logger::ErrorToCurrent(
         fmt::format("Reading '{0}' as '{1}' into '{2}' is not implemented", read, TypeName<R>(), existing));
   }
 };

@@ -35,7 +35,7 @@
 #include "Quillfern/Helpers/Reactive/IUntypedCollections.h"
 #include "Quillfern/Helpers/Reactive/JsonSupport.h"
 #include "Quillfern/Helpers/Reactive/OrderedMap.h"
-#include "Quillfern/Helpers/Reactive/ReactiveLog.h"
+#include "Engine/Log/Logger.h"
 #include "Quillfern/Helpers/Reactive/ReactiveTraits.h"
 #include "Quillfern/Helpers/Reactive/TextForm.h"
 
@@ -231,7 +231,7 @@ class ReactiveDictionary final : public IReactive<ReactiveDictionary<TKey, TValu
 
   void AddUntyped(const Boxed& key, const Boxed& value) override {
     if (!key.Holds<TKey>() || !value.Holds<ValuePtr>()) {
-      ReactiveLog::Error(
+      Engine::Logger::ErrorToCurrent(
           fmt::format("Adding {0}+{1} to {2})", key.ToString(), value.ToString(), TypeName<ReactiveDictionary>()));
       return;
     }
@@ -239,7 +239,7 @@ class ReactiveDictionary final : public IReactive<ReactiveDictionary<TKey, TValu
   }
   void SetUntyped(const Boxed& key, const Boxed& value) override {
     if (!key.Holds<TKey>() || !value.Holds<ValuePtr>()) {
-      ReactiveLog::Error(
+      Engine::Logger::ErrorToCurrent(
           fmt::format("Setting {0} to {1}[{2}]", value.ToString(), TypeName<ReactiveDictionary>(), key.ToString()));
       return;
     }
@@ -251,7 +251,7 @@ class ReactiveDictionary final : public IReactive<ReactiveDictionary<TKey, TValu
   }
   void RemoveUntyped(const Boxed& key) override {
     if (!key.Holds<TKey>()) {
-      ReactiveLog::Error(fmt::format("Removing {0} from {1}", key.ToString(), TypeName<ReactiveDictionary>()));
+      Engine::Logger::ErrorToCurrent(fmt::format("Removing {0} from {1}", key.ToString(), TypeName<ReactiveDictionary>()));
       return;
     }
     Remove(key.To<TKey>());

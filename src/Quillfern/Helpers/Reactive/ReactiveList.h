@@ -32,7 +32,7 @@
 #include "Quillfern/Helpers/Reactive/IReactive.h"
 #include "Quillfern/Helpers/Reactive/IUntypedCollections.h"
 #include "Quillfern/Helpers/Reactive/JsonSupport.h"
-#include "Quillfern/Helpers/Reactive/ReactiveLog.h"
+#include "Engine/Log/Logger.h"
 #include "Quillfern/Helpers/Reactive/ReactiveTraits.h"
 #include "Quillfern/Helpers/Reactive/TextForm.h"
 
@@ -206,7 +206,7 @@ class ReactiveList final : public IReactive<ReactiveList<T>>,
 
   int AddUntyped(const Boxed& item) override {
     if (!item.Holds<T>()) {
-      ReactiveLog::Error(fmt::format("Adding {0} to {1}", item.ToString(), TypeName<ReactiveList>()));
+      Engine::Logger::ErrorToCurrent(fmt::format("Adding {0} to {1}", item.ToString(), TypeName<ReactiveList>()));
       return -1;
     }
     const int index = Count();
@@ -215,21 +215,21 @@ class ReactiveList final : public IReactive<ReactiveList<T>>,
   }
   void InsertUntyped(int index, const Boxed& item) override {
     if (!item.Holds<T>()) {
-      ReactiveLog::Error(fmt::format("Inserting {0} to {1}[{2}]", item.ToString(), TypeName<ReactiveList>(), index));
+      Engine::Logger::ErrorToCurrent(fmt::format("Inserting {0} to {1}[{2}]", item.ToString(), TypeName<ReactiveList>(), index));
       return;
     }
     Insert(index, item.To<T>());
   }
   void RemoveUntyped(const Boxed& item) override {
     if (!item.Holds<T>()) {
-      ReactiveLog::Error(fmt::format("Removing {0} from {1}", item.ToString(), TypeName<ReactiveList>()));
+      Engine::Logger::ErrorToCurrent(fmt::format("Removing {0} from {1}", item.ToString(), TypeName<ReactiveList>()));
       return;
     }
     Remove(item.To<T>());
   }
   void SetUntyped(int index, const Boxed& item) override {
     if (!item.Holds<T>()) {
-      ReactiveLog::Error(fmt::format("Setting {0} to {1}[{2}]", item.ToString(), TypeName<ReactiveList>(), index));
+      Engine::Logger::ErrorToCurrent(fmt::format("Setting {0} to {1}[{2}]", item.ToString(), TypeName<ReactiveList>(), index));
       return;
     }
     Set(index, item.To<T>());

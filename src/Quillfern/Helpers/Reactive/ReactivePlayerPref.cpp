@@ -17,7 +17,7 @@ Engine::PlayerPrefs* ResolvePlayerPrefs(Engine::PlayerPrefs* given) {
 }
 
 void ReportNoPlayerPrefs(const std::string& key) {
-  ReactiveLog::Error("ReactivePlayerPref: no preference store to keep '" + key + "' in");
+  Engine::Logger::ErrorToCurrent("ReactivePlayerPref: no preference store to keep '" + key + "' in");
 }
 
 }  // namespace Detail

@@ -23,7 +23,7 @@
 #include "Engine/Core/Event.h"
 #include "Quillfern/Helpers/Reactive/Boxed.h"
 #include "Quillfern/Helpers/Reactive/IReactive.h"
-#include "Quillfern/Helpers/Reactive/ReactiveLog.h"
+#include "Engine/Log/Logger.h"
 #include "Quillfern/Helpers/Reactive/ReactiveTraits.h"
 #include "Quillfern/Helpers/Reactive/TextForm.h"
 
@@ -82,7 +82,7 @@ class ReactivePlayerPref : public IReactive<T>, public IReadWriteReactive<T> {
   // A value of another type is refused with an error and nothing is stored.
   void SetUntypedValue(const Boxed& boxed) override {
     if (!boxed.Holds<T>()) {
-      ReactiveLog::Error(fmt::format("Trying to set {0} to {1}", boxed.ToString(), TypeName<T>()));
+      Engine::Logger::ErrorToCurrent(fmt::format("Trying to set {0} to {1}", boxed.ToString(), TypeName<T>()));
       return;
     }
     SetValue(boxed.To<T>());

@@ -16,10 +16,8 @@ TEST(ShippedScenes, LoadCleanly) {
   for (const std::string name : {"Boot", "Game", "SceneLoader", "Location_1", "Location_2", "Location_3", "Location_4",
                                  "Location_5"}) {
     TestSupport::TempDir userData;
-    Engine::ApplicationSettings settings;
-    settings.ContentDir = std::filesystem::path(MERGECAMP_SOURCE_DIR) / "data";
-    settings.DataDir = userData.Path();
-    Engine::Application app(settings);
+    Engine::Application app(
+        TestSupport::SettingsFor(std::filesystem::path(MERGECAMP_SOURCE_DIR) / "data", userData.Path()));
     Game::RegisterGameTypes(app);
     TestSupport::LogCapture log(app.GetLogger());
 

@@ -26,7 +26,7 @@ const fs::path ShippedContent = fs::path(MERGECAMP_SOURCE_DIR) / "data";
 class GameRun {
  public:
   explicit GameRun(const fs::path& dataDir, const fs::path& content = ShippedContent)
-      : app(Settings(dataDir, content)), log(app.GetLogger()) {
+      : app(TestSupport::SettingsFor(content, dataDir)), log(app.GetLogger()) {
     Game::RegisterGameTypes(app);
   }
   ~GameRun() { app.Quitting.Invoke(); }
@@ -54,13 +54,6 @@ class GameRun {
   Engine::Application app;
   TestSupport::LogCapture log;
 
- private:
-  static Engine::ApplicationSettings Settings(const fs::path& dataDir, const fs::path& content) {
-    Engine::ApplicationSettings settings;
-    settings.ContentDir = content;
-    settings.DataDir = dataDir;
-    return settings;
-  }
 };
 
 TEST(StartUp, AFirstRunWalksFromBootToLocationOneAndLeavesSixSlotFiles) {
