@@ -301,6 +301,8 @@ class Event final : public EventBase {
       Listener* listener = chunks[chunk].get();
       const int size = std::min(left, ChunkSize(chunk));
       left -= size;
+      // Unrolled: the loop's jump back was a good part of what a raise adds to the calls.
+#pragma GCC unroll 4
       for (Listener* const stop = listener + size; listener != stop; ++listener) Dispatch(*listener, args...);
     }
   }
