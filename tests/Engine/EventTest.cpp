@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "Engine/Core/Event.h"
+#include "Support/AllocationCounter.h"
 
 // Named, so these helpers stay apart from other test files' in a batched (unity) build.
 namespace EventTests {
@@ -201,6 +205,88 @@ TEST(Event, OwningListenerOutlivesItsRemovalDuringTheRaise) {
   event.Invoke();
   EXPECT_EQ(log, (std::vector<std::string>{"kept"}));
   EXPECT_TRUE(event.Empty());
+}
+
+// Listeners past the first few live in further blocks of entries; a listener that adds many
+// others while it runs (so new blocks are made) must still be intact afterwards. The sanitizer
+// build catches a handler that was moved out from under its own call.
+TEST(Event, AddingManyDuringARaiseLeavesTheRunningListenerInPlace) {
+  for (const int before : {0, 3, 4, 11}) {
+    Event<int> event;
+    std::vector<std::string> log;
+    for (int i = 0; i < before; ++i) event.Add([&log, i](int) { log.push_back(std::to_string(i)); });
+    bool added = false;
+    event.Add([&, name = std::string(40, 'x')](int) {
+      if (!added) {
+        added = true;
+        for (int i = 0; i < 40; ++i) event.Add([&log, i](int) { log.push_back("late" + std::to_string(i)); });
+      }
+      log.push_back(name.substr(0, 3));  // its own capture, read after the additions
+    });
+    event.Invoke(0);
+    ASSERT_EQ(log.size(), static_cast<std::size_t>(before) + 1) << before << " before";
+    EXPECT_EQ(log.back(), "xxx");
+    log.clear();
+    event.Invoke(0);
+    ASSERT_EQ(log.size(), static_cast<std::size_t>(before) + 41) << before << " before";
+    EXPECT_EQ(log[static_cast<std::size_t>(before)], "xxx");
+    EXPECT_EQ(log.back(), "late39");
+  }
+}
+
+// Removals anywhere among many listeners close the gaps without changing the order, and the
+// freed entries take the next listeners.
+TEST(Event, RemovalsAmongManyListenersKeepTheOrder) {
+  struct Case {
+    const char* name;
+    std::vector<int> removed;  // indices into the twenty listeners added
+  };
+  const std::vector<Case> cases = {
+      {"the first", {0}},
+      {"the last", {19}},
+      {"across the edge of a block", {3, 4, 5, 6}},
+      {"every other one", {0, 2, 4, 6, 8, 10, 12, 14, 16, 18}},
+      {"all but the last", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18}},
+      {"all", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19}},
+  };
+  for (const Case& test : cases) {
+    Event<int> event;
+    std::vector<int> calls;
+    std::vector<Engine::ListenerId> ids;
+    for (int i = 0; i < 20; ++i) ids.push_back(event.Add([&calls, i](int) { calls.push_back(i); }));
+    for (const int index : test.removed) EXPECT_TRUE(event.Remove(ids[static_cast<std::size_t>(index)])) << test.name;
+    for (int i = 20; i < 23; ++i) event.Add([&calls, i](int) { calls.push_back(i); });
+    event.Invoke(0);
+
+    std::vector<int> expected;
+    for (int i = 0; i < 23; ++i) {
+      if (std::find(test.removed.begin(), test.removed.end(), i) == test.removed.end()) expected.push_back(i);
+    }
+    EXPECT_EQ(calls, expected) << test.name;
+    EXPECT_EQ(event.Count(), static_cast<int>(expected.size())) << test.name;
+  }
+}
+
+// A view that subscribes and leaves again and again, next to listeners that stay, reuses the
+// entry it freed: after the first time, neither step allocates.
+TEST(Event, SubscribingAgainAfterLeavingDoesNotAllocate) {
+  for (const int staying : {0, 1, 4, 5, 12}) {
+    Event<int> event;
+    int sum = 0;
+    for (int i = 0; i < staying; ++i) event.Add([&sum](int v) { sum += v; });
+    const std::function<void(int)> view = [&sum](int v) { sum -= v; };
+    event.Remove(event.Add(view));
+
+    const Support::AllocationScope scope;
+    for (int i = 0; i < 100; ++i) {
+      const Engine::ListenerId id = event.Add(view);
+      event.Invoke(1);
+      EXPECT_TRUE(event.Remove(id));
+    }
+    EXPECT_EQ(scope.Count(), 0u) << staying << " staying";
+    EXPECT_EQ(sum, (staying - 1) * 100) << staying << " staying";
+    EXPECT_EQ(event.Count(), staying);
+  }
 }
 
 }  // namespace

@@ -5,13 +5,16 @@
 // - A listener added while the event is being raised runs from the next raise on.
 // - Removing a listener (even the running one) during a raise is safe: the entry is marked
 //   dead and swept once the outermost raise ends, so raising never allocates.
-// - The first listener is stored in the event, the others in heap nodes: a raise with one
-//   listener touches no other memory, and adding during a raise never moves a running one.
+// - The first listener is stored in the event, the others in chunks that never move: a raise
+//   with one listener touches no other memory, and adding during a raise never moves a
+//   running one.
 // - Removal is by identity: (owner, member function) or a plain function pointer pair up
 //   with their Add; a std::function listener is removed through the id Add returned.
 // - A parameterless listener may be attached to any event (see EventBase).
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -138,20 +141,9 @@ class Event final : public EventBase {
   bool Remove(void (*function)(Args...)) { return RemoveKey(ListenerKey::Of(nullptr, function)); }
 
   // A listener without identity; keep the id to remove it.
-  ListenerId Add(Handler handler) {
-    ListenerKey key;
-    key.Id = NextId();
-    Push(key).Call = std::move(handler);
-    return key.Id;
-  }
+  ListenerId Add(Handler handler) { return AddWithId(nullptr, handler); }
   // An owner-scoped listener: RemoveAll(owner) detaches it with every other of that owner.
-  ListenerId Add(const void* owner, Handler handler) {
-    ListenerKey key;
-    key.Owner = owner;
-    key.Id = NextId();
-    Push(key).Call = std::move(handler);
-    return key.Id;
-  }
+  ListenerId Add(const void* owner, Handler handler) { return AddWithId(owner, handler); }
 
   bool Remove(ListenerId id) override {
     if (id == 0) return false;
@@ -170,18 +162,14 @@ class Event final : public EventBase {
     listener.Kind = keep != nullptr ? Form::OwningThunk : Form::Thunk;
     listener.Thunk = thunk;
     listener.Context = keep.get();
-    listener.Keep = std::move(keep);
+    listener.Keep.swap(keep);
   }
   using EventBase::AddBaseListener;
   bool RemoveBaseListener(const ListenerKey& key) override { return RemoveKey(key); }
   using EventBase::RemoveBaseListener;
 
   bool Contains(const ListenerKey& key) const {
-    if (first.Alive() && first.Key == key) return true;
-    for (const auto& listener : more) {
-      if (listener->Alive() && listener->Key == key) return true;
-    }
-    return false;
+    return Walk(*this, entries, [&key](const Listener& listener, int) { return listener.Alive() && listener.Key == key; });
   }
   template <class C>
   bool Contains(C* owner, void (C::*method)(Args...)) const {
@@ -233,7 +221,7 @@ class Event final : public EventBase {
   template <class A>
   using Pass = std::conditional_t<std::is_scalar_v<A>, A, A&>;
 
-  // Empty only for an unused first entry; Dead once removed, until the sweep.
+  // Empty for an unused entry; Dead once removed, until the sweep.
   // A Thunk owns nothing; an OwningThunk's Keep holds what it acts on.
   enum class Form : unsigned char { Typed, Thunk, OwningThunk, Dead, Empty };
   // What a raise touches first: the form and the call.
@@ -246,7 +234,48 @@ class Event final : public EventBase {
     std::shared_ptr<void> Keep;
 
     bool Alive() const { return Kind == Form::Typed || Kind == Form::Thunk || Kind == Form::OwningThunk; }
+    // Drops what the entry owns; the rest is only read while the entry is alive.
+    void Reset() {
+      Kind = Form::Empty;
+      Call = nullptr;
+      Keep.reset();
+    }
   };
+
+  // The entries after the first live in chunks of 4, 8, 16... that never move once made: a
+  // listener added during a raise never moves a running one, a raise walks them without a hop
+  // per listener, and an entry freed by a removal is reused by the next add.
+  static constexpr int FirstChunkSize = 4;
+  static int ChunkSize(std::size_t chunk) { return FirstChunkSize << chunk; }
+  // Where the index-th entry after the first lives.
+  static std::size_t ChunkOf(int index) {
+    constexpr int skip = std::bit_width(static_cast<unsigned>(FirstChunkSize));
+    return static_cast<std::size_t>(std::bit_width(static_cast<unsigned>(index + FirstChunkSize)) - skip);
+  }
+  static int OffsetIn(int index, std::size_t chunk) { return index + FirstChunkSize - ChunkSize(chunk); }
+  Listener& At(int entry) {
+    if (entry == 0) return first;
+    const std::size_t chunk = ChunkOf(entry - 1);
+    return chunks[chunk][static_cast<std::size_t>(OffsetIn(entry - 1, chunk))];
+  }
+
+  // Calls visit(listener, entry) on the first count entries in order until it returns true.
+  // The chunk list is read again for each chunk: a listener may add one and grow the list.
+  template <class Self, class Visit>
+  static bool Walk(Self& self, int count, Visit visit) {
+    if (count == 0) return false;
+    if (visit(self.first, 0)) return true;
+    int entry = 1;
+    for (std::size_t chunk = 0; entry < count; ++chunk) {
+      auto* listeners = self.chunks[chunk].get();
+      const int size = std::min(count - entry, ChunkSize(chunk));
+      for (int i = 0; i < size; ++i) {
+        if (visit(listeners[i], entry + i)) return true;
+      }
+      entry += size;
+    }
+    return false;
+  }
 
   [[gnu::noinline]] void RaiseGuarded(int end, Pass<Args>... args) {
     if (raising) {
@@ -263,11 +292,19 @@ class Event final : public EventBase {
     }
     EndRaise();
   }
-  // By index: a listener may add others and grow the vector. Those entries are heap nodes,
-  // so the running handler never moves, and sweeping waits for the outermost raise.
+  // Entries never move during a raise (sweeping waits for the outermost one), so the walk
+  // may keep a chunk's address across calls.
   void RaiseAll(int end, Pass<Args>... args) {
     Dispatch(first, args...);
-    for (int i = 1; i < end; ++i) Dispatch(*more[static_cast<std::size_t>(i - 1)], args...);
+    int left = end - 1;
+    for (std::size_t chunk = 0; left > 0; ++chunk) {
+      Listener* listener = chunks[chunk].get();
+      const int size = std::min(left, ChunkSize(chunk));
+      left -= size;
+      // Unrolled: the loop's jump back was a good part of what a raise adds to the calls.
+#pragma GCC unroll 4
+      for (Listener* const stop = listener + size; listener != stop; ++listener) Dispatch(*listener, args...);
+    }
   }
   void EndRaise() {
     raising = false;
@@ -283,56 +320,97 @@ class Event final : public EventBase {
   }
 
   // The oldest listener lives in the event itself: most events have one listener or none,
-  // and a raise then reaches it without a hop through the heap. An unused first entry means
-  // there are no others either.
-  Listener& Push(ListenerKey key) {
-    Listener* listener = first.Kind == Form::Empty ? &first : more.emplace_back(std::make_unique<Listener>()).get();
-    listener->Kind = Form::Typed;
-    listener->Key = key;
+  // and a raise then reaches it without a hop through the heap. No entries means no
+  // listeners, so a new one takes the first entry.
+  Listener& Push(const ListenerKey& key) {
+    Listener& listener = Push();
+    listener.Key = key;
+    return listener;
+  }
+  Listener& Push() {
+    Listener& listener = entries == 0 ? first : NewEntry(entries - 1);
+    listener.Kind = Form::Typed;
     ++aliveCount;
     ++entries;
-    return *listener;
+    return listener;
   }
+  ListenerId AddWithId(const void* owner, Handler& handler) {
+    const ListenerId id = NextId();
+    Listener& listener = Push();
+    // Written in place: a key built on the stack and copied in costs a stalled reload here.
+    listener.Key.Owner = owner;
+    listener.Key.Function = {};
+    listener.Key.Id = id;
+    // The new entry's handler is empty: swapping it in is a plain copy, where assigning would
+    // go through a temporary and an out-of-line call.
+    listener.Call.swap(handler);
+    return id;
+  }
+  Listener& NewEntry(int index) {
+    const std::size_t chunk = ChunkOf(index);
+    if (chunk == chunks.size()) [[unlikely]] AddChunk();
+    return chunks[chunk][static_cast<std::size_t>(OffsetIn(index, chunk))];
+  }
+  [[gnu::noinline]] void AddChunk() {
+    chunks.reserve(chunks.size() + 1);  // before the chunk, so a failure leaks nothing
+    chunks.push_back(std::make_unique<Listener[]>(static_cast<std::size_t>(ChunkSize(chunks.size()))));
+  }
+
   bool RemoveKey(const ListenerKey& key) {
     return RemoveWhere([&key](const ListenerKey& k) { return k == key; }, true) > 0;
   }
   template <class Match>
   int RemoveWhere(Match match, bool firstOnly) {
     int removed = 0;
-    const auto visit = [&](Listener& listener) {
+    int last = -1;
+    Walk(*this, entries, [&](Listener& listener, int entry) {
       if (!listener.Alive() || !match(listener.Key)) return false;
       listener.Kind = Form::Dead;
       ++removed;
+      last = entry;
       return firstOnly;
-    };
-    if (!visit(first)) {
-      for (auto& listener : more) {
-        if (visit(*listener)) break;
-      }
-    }
+    });
     aliveCount -= removed;
     deadCount += removed;
     // During a raise the running handler may be one of these: keep it until the raise ends.
-    if (!raising && deadCount > 0) Sweep();
+    if (raising || deadCount == 0) return removed;
+    if (deadCount == 1 && last == entries - 1) {
+      // The newest listener left (a view that subscribed and now leaves): nothing moves.
+      At(last).Reset();
+      --entries;
+      deadCount = 0;
+      TrimChunks();
+    } else {
+      Sweep();
+    }
     return removed;
   }
-  [[gnu::cold, gnu::noinline]] void Sweep() {
-    std::erase_if(more, [](const std::unique_ptr<Listener>& l) { return l->Kind == Form::Dead; });
-    if (first.Kind == Form::Dead) {
-      if (more.empty()) {
-        first = Listener{};
-      } else {
-        first = std::move(*more.front());
-        more.erase(more.begin());
-      }
+  // Slides the living entries down over the dead ones, in order: the first entry stays the
+  // oldest listener and a raise walks no gaps.
+  [[gnu::noinline]] void Sweep() {
+    int kept = 0;
+    for (int entry = 0; entry < entries; ++entry) {
+      Listener& listener = At(entry);
+      if (listener.Kind == Form::Dead) continue;
+      if (kept != entry) At(kept) = std::move(listener);
+      ++kept;
     }
+    for (int entry = kept; entry < entries; ++entry) At(entry).Reset();
+    entries = kept;
     deadCount = 0;
-    entries = first.Kind == Form::Empty ? 0 : 1 + static_cast<int>(more.size());
+    TrimChunks();
   }
+  // Frees chunks no entry uses, but one: an event that moves back and forth over a chunk's
+  // edge does not allocate each time.
+  void TrimChunks() {
+    const std::size_t used = entries <= 1 ? 0 : ChunkOf(entries - 2) + 1;
+    if (chunks.size() > used + 1) [[unlikely]] FreeChunksAfter(used + 1);
+  }
+  [[gnu::noinline]] void FreeChunksAfter(std::size_t count) { chunks.resize(count); }
 
   Listener first;
-  std::vector<std::unique_ptr<Listener>> more;
-  int entries = 0;  // first and more, dead ones included
+  std::vector<std::unique_ptr<Listener[]>> chunks;
+  int entries = 0;  // first and those in chunks, dead ones included
   int aliveCount = 0;
   int deadCount = 0;
   bool raising = false;  // inside a raise, at any depth
