@@ -6,6 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -22,30 +24,8 @@
 #include "Engine/Scene/SceneManager.h"
 #include "Frontend/Display.h"
 
-namespace {
-std::atomic<long> allocations{0};
-}  // namespace
-
-// The replacement pairs malloc with free by design; g++ cannot see that through the operators.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(size == 0 ? 1 : size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete[](void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
-void operator delete[](void* memory, std::size_t) noexcept { std::free(memory); }
-void operator delete(void* memory, const std::nothrow_t&) noexcept { std::free(memory); }
-void operator delete[](void* memory, const std::nothrow_t&) noexcept { std::free(memory); }
+#define MERGECAMP_COUNT_ALLOCATIONS
+#include "../tests/Support/AllocationCounter.h"
 
 namespace {
 
@@ -82,11 +62,11 @@ void Measure(benchmark::State& state, Frame&& frame) {
   // Only what the frame allocates counts, not the growth of the list of timings.
   long frameAllocations = 0;
   for (auto _ : state) {
-    const long before = allocations.load(std::memory_order_relaxed);
+    const std::uint64_t before = Support::AllocationCount().load(std::memory_order_relaxed);
     const auto start = std::chrono::steady_clock::now();
     frame();
     const auto end = std::chrono::steady_clock::now();
-    frameAllocations += allocations.load(std::memory_order_relaxed) - before;
+    frameAllocations += Support::AllocationCount().load(std::memory_order_relaxed) - before;
     micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
   }
   std::sort(micros.begin(), micros.end());

@@ -23,30 +23,8 @@
 #include "Quillfern/Helpers/Reactive/ReactiveValue.h"
 #include "Quillfern/Persistence/SlotBase.h"
 
-namespace {
-std::atomic<long> allocations{0};
-}  // namespace
-
-// The replacement pairs malloc with free by design; g++ cannot see that through the operators.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(size == 0 ? 1 : size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete[](void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
-void operator delete[](void* memory, std::size_t) noexcept { std::free(memory); }
-void operator delete(void* memory, const std::nothrow_t&) noexcept { std::free(memory); }
-void operator delete[](void* memory, const std::nothrow_t&) noexcept { std::free(memory); }
+#define MERGECAMP_COUNT_ALLOCATIONS
+#include "../tests/Support/AllocationCounter.h"
 
 namespace {
 
@@ -54,7 +32,7 @@ using namespace Quillfern::Helpers::Reactive;
 
 void ReportAllocations(benchmark::State& state, long before) {
   state.counters["allocs/op"] =
-      benchmark::Counter(static_cast<double>(allocations.load() - before), benchmark::Counter::kAvgIterations);
+      benchmark::Counter(static_cast<double>(Support::AllocationCount().load() - before), benchmark::Counter::kAvgIterations);
 }
 
 // The peer: what a hand-written callback costs.
@@ -62,7 +40,7 @@ void StdFunctionCall(benchmark::State& state) {
   int sink = 0;
   std::function<void(int)> callback = [&sink](int value) { sink += value; };
   int next = 0;
-  const long before = allocations.load();
+  const std::uint64_t before = Support::AllocationCount().load();
   for (auto _ : state) {
     callback(++next);
     benchmark::DoNotOptimize(sink);
@@ -78,7 +56,7 @@ void ChainedStdFunctionCalls(benchmark::State& state) {
   std::function<void()> markDirty = [&sink] { ++sink; };
   std::function<void(int)> watcher = [&markDirty](int) { markDirty(); };
   int next = 0;
-  const long before = allocations.load();
+  const std::uint64_t before = Support::AllocationCount().load();
   for (auto _ : state) {
     watcher(++next);
     benchmark::DoNotOptimize(sink);
@@ -99,7 +77,7 @@ void StdFunctionLoop(benchmark::State& state) {
   int sink = 0;
   std::vector<IntListener> listeners(static_cast<std::size_t>(state.range(0)), Accumulate(sink));
   int next = 0;
-  const long before = allocations.load();
+  const std::uint64_t before = Support::AllocationCount().load();
   for (auto _ : state) {
     ++next;
     for (const IntListener& listener : listeners) listener(next);
@@ -115,7 +93,7 @@ void EventInvoke(benchmark::State& state) {
   Engine::Event<int> changed;
   for (int i = 0; i < state.range(0); ++i) changed.Add(Accumulate(sink));
   int next = 0;
-  const long before = allocations.load();
+  const std::uint64_t before = Support::AllocationCount().load();
   for (auto _ : state) {
     changed.Invoke(++next);
     benchmark::DoNotOptimize(sink);
@@ -130,7 +108,7 @@ void Signals2Invoke(benchmark::State& state) {
   boost::signals2::signal<void(int)> changed;
   for (int i = 0; i < state.range(0); ++i) changed.connect(Accumulate(sink));
   int next = 0;
-  const long before = allocations.load();
+  const std::uint64_t before = Support::AllocationCount().load();
   for (auto _ : state) {
     changed(++next);
     benchmark::DoNotOptimize(sink);
@@ -145,7 +123,7 @@ void EventAddRemove(benchmark::State& state) {
   int sink = 0;
   Engine::Event<int> changed;
   for (int i = 0; i < state.range(0); ++i) changed.Add(Accumulate(sink));
-  const long before = allocations.load();
+  const std::uint64_t before = Support::AllocationCount().load();
   for (auto _ : state) {
     const Engine::ListenerId id = changed.Add(Accumulate(sink));
     benchmark::DoNotOptimize(changed.Remove(id));
@@ -161,7 +139,7 @@ void VectorPushSwapRemove(benchmark::State& state) {
   listeners.reserve(16);
   std::uint64_t lastId = 0;
   for (int i = 0; i < state.range(0); ++i) listeners.emplace_back(++lastId, Accumulate(sink));
-  const long before = allocations.load();
+  const std::uint64_t before = Support::AllocationCount().load();
   for (auto _ : state) {
     const std::uint64_t id = ++lastId;
     listeners.emplace_back(id, Accumulate(sink));
@@ -179,7 +157,7 @@ void ReactiveValueAssign(benchmark::State& state) {
   ReactiveValue<int> coins;
   coins.OnChanged().Add(std::function<void(int)>([&sink](int value) { sink += value; }));
   int next = 0;
-  const long before = allocations.load();
+  const std::uint64_t before = Support::AllocationCount().load();
   for (auto _ : state) {
     coins = ++next;  // always a different value, so every assignment notifies
     benchmark::DoNotOptimize(sink);
@@ -207,7 +185,7 @@ void DictionaryValueChangeWithDirtyListener(benchmark::State& state) {
   const auto economy = MakeEconomy();
   const auto coin = economy->Resources.Get("coin", true);
   double next = 0;
-  const long before = allocations.load();
+  const std::uint64_t before = Support::AllocationCount().load();
   for (auto _ : state) {
     *coin = ++next;
     benchmark::DoNotOptimize(economy->DirtyBits());
@@ -227,7 +205,7 @@ void DictionaryValueChangeWithItemListener(benchmark::State& state) {
             shown = value->Value();
           }));
   double next = 0;
-  const long before = allocations.load();
+  const std::uint64_t before = Support::AllocationCount().load();
   for (auto _ : state) {
     *coin = ++next;
     benchmark::DoNotOptimize(shown);
@@ -241,7 +219,7 @@ void ReactiveValueAssignEqual(benchmark::State& state) {
   int sink = 0;
   ReactiveValue<int> coins(5);
   coins.OnChanged().Add(std::function<void(int)>([&sink](int value) { sink += value; }));
-  const long before = allocations.load();
+  const std::uint64_t before = Support::AllocationCount().load();
   for (auto _ : state) {
     coins = 5;
     benchmark::DoNotOptimize(sink);
