@@ -153,7 +153,11 @@ void Scope::Dispose() {
   for (auto child = live.rbegin(); child != live.rend(); ++child) (*child)->Dispose();
   for (auto index = created.rbegin(); index != created.rend(); ++index) {
     Slot& slot = slots[*index];
-    if (slot.AsDisposable != nullptr) static_cast<IDisposable*>(slot.AsDisposable(slot.Instance.Pointer))->Dispose();
+    // Only what the scope owns: scene components and borrowed instances belong to others (a
+    // scene's components are already freed when its scope is disposed).
+    if (slot.AsDisposable != nullptr && slot.Instance.Owner != nullptr) {
+      static_cast<IDisposable*>(slot.AsDisposable(slot.Instance.Pointer))->Dispose();
+    }
     slot.Instance = {};
     slot.Status = State::Empty;
   }

@@ -16,8 +16,9 @@
 //
 // A child scope resolves from itself first, then from its parents; a parent never sees its
 // children. Each scope drives only its own entry points; the game loop ticks every live scope.
-// Disposing a scope disposes its live children first, then calls Dispose on its IDisposables
-// and releases what it owns, in reverse order of creation (dependents before their
+// Disposing a scope disposes its live children first, then calls Dispose on the IDisposables
+// it owns (not on scene components or borrowed instances) and releases them, in reverse order
+// of creation (dependents before their
 // dependencies). Parents are never touched. Dispose scopes between frames: a tick that
 // disposes its own scope ends that frame's calls, but it is itself destroyed under its feet.
 

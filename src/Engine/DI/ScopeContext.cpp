@@ -22,6 +22,12 @@ ScopeContext* ScopeContext::FindRoot(SceneManager& scenes) {
 
 void ScopeContext::Awake() {
   SceneManager& scenes = GetApplication().Scenes();
+  if (IsRoot() && FindRoot(scenes) != nullptr) {
+    // The first scene opened again: the root that lives on keeps serving, and this copy of it
+    // (with whatever it would make, a second storage say) goes.
+    Object::Destroy(&GetGameObject());
+    return;
+  }
   ContainerBuilder builder;
   Configure(builder);
   // What building instantiates wakes once every component is injected, at the end of this.

@@ -37,7 +37,10 @@
 //     (if Awake ran), then it is freed. A destroyed game object runs OnDisable over its whole
 //     hierarchy, then OnDestroy over it, parents before children. Unloading a scene runs
 //     OnDisable over every object of the scene, then OnDestroy over every object, then frees
-//     them all, and only then disposes the scene's scope.
+//     them all, and only then disposes the scene's scope. Every object of the unloading scene
+//     is marked first, so in its OnDisable/OnDestroy a Ref to another object of the scene reads
+//     empty: what teardown must reach (a service to unsubscribe from) is held as the pointer
+//     injection gave, which stays valid until the scope is disposed.
 //
 // The update lists are never changed while they are walked: new components join at the
 // start pass, destroyed ones leave after the frame.

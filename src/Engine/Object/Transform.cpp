@@ -49,7 +49,10 @@ void Transform::SetLocalScale(const glm::vec3& value) {
 glm::vec3 Transform::LocalEulerAngles() const { return QuatToEuler(localRotation); }
 
 void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
-  localRotation = EulerToQuat(degrees);
+  const glm::quat rotation = EulerToQuat(degrees);
+  // Unchanged angles are not a move, so a resting pointer is not cast again for them.
+  if (rotation == localRotation) return;
+  localRotation = rotation;
   MarkMoved();
 }
 

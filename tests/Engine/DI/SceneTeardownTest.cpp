@@ -29,9 +29,12 @@ class Wallet : public Engine::DI::IDisposable {
   std::vector<int> Listeners;  // heap memory, so a freed wallet is noticed when touched
 };
 
-class CoinView : public Engine::Component {
+// Disposable too: the scope must leave it alone, as the scene owns it and has freed it by the
+// time the scope is disposed.
+class CoinView : public Engine::Component, public Engine::DI::IDisposable {
  public:
   void Inject(Resolver& resolver) { wallet = &resolver.Resolve<Wallet>(); }
+  void Dispose() override { journal->push_back("CoinView.Dispose"); }
 
  protected:
   void OnEnable() override {
@@ -57,7 +60,7 @@ class LocationContext : public Engine::DI::ScopeContext {
  protected:
   void Configure(ContainerBuilder& builder) override {
     builder.Register<Wallet>().AsImplementedInterfaces().AsSelf();
-    Engine::DI::RegisterComponentInHierarchy<CoinView>(builder, GetApplication().Scenes());
+    Engine::DI::RegisterComponentInHierarchy<CoinView>(builder, GetApplication().Scenes()).AsImplementedInterfaces().AsSelf();
   }
   void OnDisable() override { journal->push_back("LocationContext.OnDisable"); }
   void OnDestroy() override {

@@ -12,6 +12,7 @@
 #include "Engine/Scene/SceneManager.h"
 #include "Game/Data/ProgressSlot.h"
 #include "Game/GameComponents.h"
+#include "Game/Scopes/ProjectRootScopeContext.h"
 #include "Quillfern/Persistence/Storage.h"
 #include "Support/SceneFixture.h"
 
@@ -115,6 +116,8 @@ TEST(StartUp, AnInitialisedStorageOpensTheNextSceneWithoutAListener) {
   ASSERT_TRUE(run.StepUntilScene("Location_1"));
   EXPECT_TRUE(run.Logged("Storage: Registering").empty());
   EXPECT_TRUE(run.GetStorage()->OnInitialized().Empty());
+  // The reopened scene's copy of the application scope went; the first one serves on.
+  EXPECT_EQ(run.app.Scenes().FindObjectsOfType<Game::Scopes::ProjectRootScopeContext>(true).size(), 1u);
   EXPECT_TRUE(run.log.Errors().empty()) << testing::PrintToString(run.log.Errors());
 }
 
