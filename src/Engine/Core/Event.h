@@ -242,10 +242,11 @@ class Event final : public EventBase {
     }
   };
 
-  // The entries after the first live in chunks of 4, 8, 16... that never move once made: a
+  // The entries after the first live in chunks of 8, 16, 32... that never move once made: a
   // listener added during a raise never moves a running one, a raise walks them without a hop
-  // per listener, and an entry freed by a removal is reused by the next add.
-  static constexpr int FirstChunkSize = 4;
+  // per listener, and an entry freed by a removal is reused by the next add. Eight, so an event
+  // of up to nine listeners walks a single chunk.
+  static constexpr int FirstChunkSize = 8;
   static int ChunkSize(std::size_t chunk) { return FirstChunkSize << chunk; }
   // Where the index-th entry after the first lives.
   static std::size_t ChunkOf(int index) {
