@@ -40,7 +40,8 @@ struct Scanned {
 
 constexpr long ExponentLimit = 100000;
 
-bool Scan(std::string_view text, Scanned& out) {
+bool Scan(std::string_view text, Scanned& out, NumberStyle style = NumberStyle::Any) {
+  const bool any = style == NumberStyle::Any;
   text = TrimSpaces(text);
   std::size_t at = 0;
   bool signed_ = false;
@@ -49,7 +50,7 @@ bool Scan(std::string_view text, Scanned& out) {
     out.Negative = text[at] == '-';
     signed_ = true;
     ++at;
-  } else if (at < text.size() && text[at] == '(') {
+  } else if (any && at < text.size() && text[at] == '(') {
     out.Negative = true;
     parenthesised = true;
     ++at;
@@ -88,7 +89,7 @@ bool Scan(std::string_view text, Scanned& out) {
     }
     // Without digits the "e" is not an exponent, and what follows fails below.
   }
-  if (!signed_ && !parenthesised && at < text.size() && (text[at] == '+' || text[at] == '-')) {
+  if (any && !signed_ && !parenthesised && at < text.size() && (text[at] == '+' || text[at] == '-')) {
     out.Negative = text[at] == '-';
     ++at;
   }
@@ -160,10 +161,10 @@ bool SpecialReal(std::string_view text, Real& value) {
 }
 
 template <class Real>
-bool ToReal(std::string_view text, Real& value) {
+bool ToReal(std::string_view text, Real& value, NumberStyle style = NumberStyle::Any) {
   if (SpecialReal(text, value)) return true;
   Scanned number;
-  if (!Scan(text, number)) return false;
+  if (!Scan(text, number, style)) return false;
   std::string plain;
   plain.reserve(number.Digits.size() + 16);
   if (number.Negative) plain.push_back('-');
@@ -207,7 +208,7 @@ bool ParseInteger(std::string_view text, Int& value) {
 
 bool TryParseInvariant(std::string_view text, std::int32_t& value) { return ParseInteger(text, value); }
 bool TryParseInvariant(std::string_view text, std::int64_t& value) { return ParseInteger(text, value); }
-bool TryParseInvariant(std::string_view text, float& value) { return ToReal(text, value); }
+bool TryParseInvariant(std::string_view text, float& value, NumberStyle style) { return ToReal(text, value, style); }
 bool TryParseInvariant(std::string_view text, double& value) { return ToReal(text, value); }
 
 bool TryParseBool(std::string_view text, bool& value) {

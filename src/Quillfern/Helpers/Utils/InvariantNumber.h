@@ -12,6 +12,9 @@
 //     too large for the type reads as an infinity, one too small as zero;
 //   - anything else fails, and the value is left as it was.
 //
+// NumberStyle::Float is the narrower form of a plain float read (the amounts of price cells):
+// a sign may only lead and parentheses are not a sign.
+//
 // A bool reads "true" or "false" in any letter case, surrounded by white space or not.
 
 #include <cstdint>
@@ -19,9 +22,11 @@
 
 namespace Quillfern::Helpers::Utils {
 
+enum class NumberStyle { Any, Float };
+
 bool TryParseInvariant(std::string_view text, std::int32_t& value);
 bool TryParseInvariant(std::string_view text, std::int64_t& value);
-bool TryParseInvariant(std::string_view text, float& value);
+bool TryParseInvariant(std::string_view text, float& value, NumberStyle style = NumberStyle::Any);
 bool TryParseInvariant(std::string_view text, double& value);
 bool TryParseBool(std::string_view text, bool& value);
 
