@@ -27,7 +27,9 @@ using Core::Logger::LogTag;
 
 AnalyticsController::AnalyticsController(Engine::DI::Resolver& resolver)
     : client(resolver.TryResolve<IAnalyticsClient>()) {
-  if (client == nullptr) Log::TraceWarning(LogTag::Common, "AnalyticsController: no analytics client; events are dropped");
+  if (client == nullptr) {
+    Log::TraceWarning(LogTag::Common, "AnalyticsController: no analytics client; events are dropped");
+  }
 }
 
 MissionEvent AnalyticsController::MakeEvent(MissionEventKind kind, std::string_view type, int id, int attempt,

@@ -62,8 +62,12 @@ void SettingsModal::Start() {
 
 void SettingsModal::OnDestroy() {
   // A control that reads empty here is going too, and its listeners with it.
-  if (Engine::UI::Toggle* toggle = boundMusic.Get()) toggle->onValueChanged.Remove(this, &SettingsModal::OnMusicToggled);
-  if (Engine::UI::Toggle* toggle = boundSound.Get()) toggle->onValueChanged.Remove(this, &SettingsModal::OnSoundToggled);
+  if (Engine::UI::Toggle* toggle = boundMusic.Get()) {
+    toggle->onValueChanged.Remove(this, &SettingsModal::OnMusicToggled);
+  }
+  if (Engine::UI::Toggle* toggle = boundSound.Get()) {
+    toggle->onValueChanged.Remove(this, &SettingsModal::OnSoundToggled);
+  }
   if (Engine::UI::Button* button = boundDiscord.Get()) button->onClick.Remove(this, &SettingsModal::DiscordClick);
   if (Engine::UI::Button* button = boundTelegram.Get()) button->onClick.Remove(this, &SettingsModal::TelegramClick);
   boundMusic = nullptr;

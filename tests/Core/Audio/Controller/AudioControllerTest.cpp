@@ -162,7 +162,8 @@ TEST_F(AudioControllerTest, ReusesOnlyTheVacantSourceWhenItIsIdle) {
     ASSERT_FALSE(second->IsPlaying());
 
     // A group given for a reused source does not change the one it was made with.
-    Engine::AudioSource* fourth = controller.Play({"defeat", 0.5f}, controller.SoundSources()[0]->OutputAudioMixerGroup());
+    const Engine::AudioMixerGroup musicGroup = controller.SoundSources()[0]->OutputAudioMixerGroup();
+    Engine::AudioSource* fourth = controller.Play({"defeat", 0.5f}, musicGroup);
     EXPECT_EQ(controller.SoundSources().size(), test.PoolAfterFourth);
     EXPECT_EQ(controller.VacantSoundSourceIndex(), test.VacantAfterFourth);
     EXPECT_EQ(fourth == third, test.PoolAfterFourth == 4);
