@@ -43,12 +43,19 @@ double Shape(Wave wave, double phase) {
 void AddTone(std::vector<float>& out, const Tone& tone) {
   const std::size_t first = SampleCount(tone.Start);
   const std::size_t count = SampleCount(tone.Duration);
+  if (count == 0) return;
+  // Decay and glide advance by a constant factor per sample: no exp or pow in the loop.
+  const double decayStep = std::exp(-tone.Decay / Rate);
+  const double glideStep = std::pow(tone.Glide, 1.0 / static_cast<double>(count));
+  double decay = 1;
+  double frequency = tone.Frequency;
   double phase = 0;
   for (std::size_t i = 0; i < count && first + i < out.size(); ++i) {
     const double t = static_cast<double>(i) / Rate;
-    const double frequency = tone.Frequency * std::pow(tone.Glide, t / tone.Duration);
     phase += 2 * Pi * frequency / Rate;
-    double envelope = std::min(1.0, t / tone.Attack) * std::exp(-tone.Decay * t);
+    frequency *= glideStep;
+    double envelope = std::min(1.0, t / tone.Attack) * decay;
+    decay *= decayStep;
     const double left = tone.Duration - t;
     if (left < FadeOut) envelope *= std::max(0.0, left / FadeOut);
     const double wave = Shape(tone.Shape, phase) + tone.Overtone * std::sin(2 * phase);
