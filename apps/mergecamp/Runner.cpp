@@ -16,6 +16,7 @@
 #include "Engine/Scene/PlayerLoop.h"
 #include "Engine/Scene/SceneManager.h"
 #include "Frontend/Display.h"
+#include "Engine/Audio/GeneratedAudioClips.h"
 #include "Engine/Audio/SilentAudioBackend.h"
 #include "Frontend/MixerAudio.h"
 #include "Frontend/MixerAudioBackend.h"
@@ -91,7 +92,8 @@ RunOutcome RunGame(const Options& options) {
       logger.Log(fmt::format("Window open: {}x{} pixels, {} renderer", app.GetScreen().Width(),
                              app.GetScreen().Height(), display->GetWindow()->RendererName()));
       audio = std::make_unique<Frontend::MixerAudio>(logger);
-      app.SetAudioBackend(std::make_unique<Frontend::MixerAudioBackend>(*audio, options.ContentDir));
+      app.SetAudioBackend(std::make_unique<Frontend::MixerAudioBackend>(
+          *audio, options.ContentDir, &app.Services().Get<Engine::GeneratedAudioClips>()));
     } else {
       logger.LogWarning(fmt::format("No display ({}): running headless.", why));
     }

@@ -2,8 +2,9 @@
 
 namespace Frontend {
 
-MixerAudioBackend::MixerAudioBackend(IAudioOutput& audioOutput, std::filesystem::path content)
-    : output(audioOutput), contentDir(std::move(content)) {}
+MixerAudioBackend::MixerAudioBackend(IAudioOutput& audioOutput, std::filesystem::path content,
+                                     Engine::GeneratedAudioClips* generatedClips)
+    : output(audioOutput), contentDir(std::move(content)), generated(generatedClips) {}
 
 MixerAudioBackend::~MixerAudioBackend() {
   for (const auto& [id, voice] : voices) output.Stop(voice.Handle);
@@ -17,7 +18,14 @@ ClipHandle MixerAudioBackend::ClipFor(const Engine::AudioClip& clip) {
   if (known != clips.end()) return known->second;
   // Looked up once per name: a missing file stays silent rather than being searched per play.
   ClipHandle handle = NoClip;
-  if (const auto file = Engine::AudioClipFile(contentDir, clip.Name)) handle = output.LoadClip(*file);
+  // A shipped file wins over generated samples, so a designer can replace a made-up sound.
+  if (const auto file = Engine::AudioClipFile(contentDir, clip.Name)) {
+    handle = output.LoadClip(*file);
+  } else if (generated != nullptr && output.IsAvailable()) {
+    if (const Engine::GeneratedAudio* audio = generated->Find(clip.Name)) {
+      handle = output.CreateClip(audio->Samples, audio->SampleRate);
+    }
+  }
   clips.emplace(clip.Name, handle);
   return handle;
 }

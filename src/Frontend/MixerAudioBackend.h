@@ -1,13 +1,15 @@
 #pragma once
 // The engine's audio layer played through a sound device: each engine voice becomes a voice of
-// the device, clips are read once from <content>/audio and kept. A clip without a file plays
-// silence (its voice still exists for the engine, which times it). The device plays every
-// clip at its own rate, so pitch is kept but not heard.
+// the device, clips are read once from <content>/audio and kept. A clip without a file is made
+// from the generated clips of that name (GeneratedAudioClips), when the backend was given
+// them; without either it plays silence (its voice still exists for the engine, which times
+// it). The device plays every clip at its own rate, so pitch is kept but not heard.
 
 #include <filesystem>
 #include <string>
 #include <unordered_map>
 
+#include "Engine/Audio/GeneratedAudioClips.h"
 #include "Engine/Audio/IAudioBackend.h"
 #include "Frontend/AudioOutput.h"
 
@@ -15,9 +17,10 @@ namespace Frontend {
 
 class MixerAudioBackend final : public Engine::IAudioBackend {
  public:
-  // output must outlive the backend (see Runner: it hands the application a silent backend
-  // again before the device goes).
-  MixerAudioBackend(IAudioOutput& output, std::filesystem::path contentDir);
+  // output (and generated, when given) must outlive the backend (see Runner: it hands the
+  // application a silent backend again before the device goes).
+  MixerAudioBackend(IAudioOutput& output, std::filesystem::path contentDir,
+                    Engine::GeneratedAudioClips* generated = nullptr);
   ~MixerAudioBackend() override;
 
   Engine::AudioVoiceId Play(const Engine::AudioClip& clip, const Engine::AudioVoiceSettings& settings) override;
@@ -37,6 +40,7 @@ class MixerAudioBackend final : public Engine::IAudioBackend {
 
   IAudioOutput& output;
   std::filesystem::path contentDir;
+  Engine::GeneratedAudioClips* generated;
   std::unordered_map<std::string, ClipHandle> clips;
   std::unordered_map<Engine::AudioVoiceId, Voice> voices;
   Engine::AudioVoiceId nextVoice = 0;

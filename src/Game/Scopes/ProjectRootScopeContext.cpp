@@ -1,10 +1,16 @@
 #include "Game/Scopes/ProjectRootScopeContext.h"
 
+#include <exception>
+#include <filesystem>
 #include <memory>
 #include <string>
 
+#include "Core/Analytics/AnalyticsController.h"
+#include "Core/Analytics/JsonLinesAnalyticsClient.h"
+#include "Core/Audio/Controller/AudioController.h"
 #include "Core/Logger/Log.h"
 #include "Engine/Application.h"
+#include "Engine/DI/ScopeContext.h"
 #include "Quillfern/Persistence/Storage.h"
 
 namespace Game::Scopes {
@@ -18,8 +24,33 @@ void ProjectRootScopeContext::Configure(Engine::DI::ContainerBuilder& builder) {
   RegisterServices(builder);
 }
 
-void ProjectRootScopeContext::RegisterServices(Engine::DI::ContainerBuilder&) {
-  // Application services join here as they are written (modal controller, analytics, audio).
+void ProjectRootScopeContext::RegisterServices(Engine::DI::ContainerBuilder& builder) {
+  using ::Core::Analytics::AnalyticsController;
+  using ::Core::Analytics::IAnalyticsClient;
+  using ::Core::Analytics::JsonLinesAnalyticsClient;
+  using ::Core::Audio::Controller::AudioController;
+  Engine::Application& app = GetApplication();
+  const std::filesystem::path& dataDir = app.PersistentDataPath();
+  // Without a data folder the events have nowhere to go (an empty path writes nothing).
+  const std::filesystem::path analyticsFile = dataDir.empty() ? dataDir : dataDir / JsonLinesAnalyticsClient::FileName;
+  builder.RegisterInstance(std::make_unique<JsonLinesAnalyticsClient>(analyticsFile)).As<IAnalyticsClient>();
+  builder.Register<AnalyticsController>().AsImplementedInterfaces().AsSelf();
+  if (audioController.empty()) {
+    Log::TraceWarning(LogTag::DI, this, "No audioController template in root scope context: the game is silent.");
+  } else {
+    Engine::DI::RegisterComponentInNewTemplate<AudioController>(builder, app.Scenes(), audioController).AsSelf();
+    builder.RegisterBuildCallback([this](Engine::DI::Resolver& resolver) { KeepAudioController(resolver); });
+  }
+  builder.RegisterBuildCallback([](Engine::DI::Resolver& resolver) { resolver.Resolve<AnalyticsController>(); });
+}
+
+void ProjectRootScopeContext::KeepAudioController(Engine::DI::Resolver& resolver) {
+  try {
+    Engine::Object::DontDestroyOnLoad(&resolver.Resolve<::Core::Audio::Controller::AudioController>());
+  } catch (const std::exception& failure) {
+    // A broken template costs the sound, not the start of the game.
+    Log::TraceError(LogTag::DI, this, std::string("The audio controller could not be made: ") + failure.what());
+  }
 }
 
 void ProjectRootScopeContext::RegisterStorage(Engine::DI::ContainerBuilder& builder) {

@@ -9,8 +9,15 @@
 //  2. every entry of infos, in list order, as its concrete type and the interfaces it declares
 //     (Asset::ExposeInterfaces). A missing entry is the warning "Missing info
 //     in root scope context." (tag DI) and the entries after it are still registered;
-//  3. the application services (RegisterServices: one line per service).
+//  3. the application services (RegisterServices: one line per service): the analytics
+//     client (analytics.jsonl in the data folder) and AnalyticsController, and the
+//     AudioController made from the audioController template, whose object is then kept
+//     across scene loads; then the eager resolutions, so those services exist before the
+//     first frame. An empty audioController is the warning "No audioController template in
+//     root scope context: the game is silent." (tag DI), and a template that makes no
+//     AudioController an error: the game starts without sound either way.
 
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -28,10 +35,16 @@ class ProjectRootScopeContext : public Engine::DI::ScopeContext {
   const std::vector<Engine::AssetRef<Engine::Asset>>& Infos() const { return infos; }
   void SetInfos(std::vector<Engine::AssetRef<Engine::Asset>> value) { infos = std::move(value); }
 
-  static constexpr auto Fields() { return std::tuple{Engine::Field("infos", &ProjectRootScopeContext::infos)}; }
+  const std::string& AudioControllerTemplate() const { return audioController; }
+  void SetAudioControllerTemplate(std::string value) { audioController = std::move(value); }
+
+  static constexpr auto Fields() {
+    return std::tuple{Engine::Field("infos", &ProjectRootScopeContext::infos),
+                      Engine::Field("audioController", &ProjectRootScopeContext::audioController)};
+  }
 
   // The services every scene may use, in resolution order; the one place to add one.
-  static void RegisterServices(Engine::DI::ContainerBuilder& builder);
+  void RegisterServices(Engine::DI::ContainerBuilder& builder);
 
  protected:
   void Configure(Engine::DI::ContainerBuilder& builder) override;
@@ -39,8 +52,11 @@ class ProjectRootScopeContext : public Engine::DI::ScopeContext {
  private:
   void RegisterStorage(Engine::DI::ContainerBuilder& builder);
   void RegisterInfos(Engine::DI::ContainerBuilder& builder);
+  void KeepAudioController(Engine::DI::Resolver& resolver);
 
   std::vector<Engine::AssetRef<Engine::Asset>> infos;
+  // The template the audio controller is made from ("Audio/AudioController").
+  std::string audioController;
 };
 
 }  // namespace Game::Scopes

@@ -10,6 +10,10 @@
 #include "Engine/DI/ContainerBuilder.h"
 #include "Engine/DI/ScopeContext.h"
 #include "Engine/Scene/SceneManager.h"
+#include "Core/Audio/Controller/AudioController.h"
+#include "Engine/Audio/SilentAudioBackend.h"
+#include "Engine/Object/GameObject.h"
+#include "Engine/Scene/Scene.h"
 #include "Game/GameComponents.h"
 #include "Game/Scopes/LocationScopeContext.h"
 #include "Game/Scopes/ProjectRootScopeContext.h"
@@ -77,10 +81,13 @@ TEST(RootScope, RegistersEachInfoAndReportsTheMissingOne) {
   for (const auto& message : log.messages) {
     if (message.Type == Engine::LogType::Warning) warnings.push_back(message);
   }
-  ASSERT_EQ(warnings.size(), 1u);
+  ASSERT_EQ(warnings.size(), 2u);
   EXPECT_EQ(warnings[0].Message, "Missing info in root scope context.");
   EXPECT_EQ(warnings[0].Tag, "DI");
   EXPECT_EQ(warnings[0].Context, root->GetId());
+  // This scope names no audio template: the game goes on without sound, and says so.
+  EXPECT_EQ(warnings[1].Message, "No audioController template in root scope context: the game is silent.");
+  EXPECT_EQ(scope.TryResolve<Core::Audio::Controller::AudioController>(), nullptr);
 }
 
 // What the shipped scopes register: a service added to either scope shows up here.
@@ -93,7 +100,11 @@ TEST(ShippedScopes, RegisterWhatTheyList) {
   ASSERT_NE(root, nullptr);
   EXPECT_EQ(root->GetScope()->Describe(),
             (std::vector<std::string>{"Quillfern::Persistence::Storage as Quillfern::Persistence::Storage",
-                                      "Engine::Asset as Game::Core::Controller::Balance"}));
+                                      "Engine::Asset as Game::Core::Controller::Balance",
+                                      "Core::Analytics::JsonLinesAnalyticsClient as Core::Analytics::IAnalyticsClient",
+                                      "Core::Analytics::AnalyticsController as Core::Analytics::AnalyticsController",
+                                      "Core::Audio::Controller::AudioController as "
+                                      "Core::Audio::Controller::AudioController"}));
 
   for (int frame = 0; frame < 10 && app.Scenes().GetActiveScene().GetName() != "Location_1"; ++frame) {
     app.Step(1.0f / 60.0f);
@@ -102,6 +113,29 @@ TEST(ShippedScopes, RegisterWhatTheyList) {
   ASSERT_NE(location, nullptr);
   EXPECT_EQ(location->GetScope()->Parent(), root->GetScope());
   EXPECT_EQ(location->GetScope()->Describe(), (std::vector<std::string>{"Engine::Camera as Engine::Camera"}));
+  app.Quitting.Invoke();
+}
+
+// The audio controller is made while the root scope is built, before the first frame, is kept
+// across the scene chain, and its music loops from the start through every scene.
+TEST(ShippedScopes, KeepTheAudioControllerAndItsMusicAcrossScenes) {
+  TestSupport::TempDir data;
+  Engine::Application app(TestSupport::SettingsFor(ShippedContent, data.Path()));
+  Game::RegisterGameTypes(app);
+  ASSERT_TRUE(app.Scenes().LoadSceneNow("Boot").Loaded);
+  auto* audio = app.Scenes().FindObjectOfType<Core::Audio::Controller::AudioController>(true);
+  ASSERT_NE(audio, nullptr);
+  EXPECT_EQ(&audio->GetGameObject().GetScene(), &app.Scenes().DontDestroyOnLoadScene());
+
+  for (int frame = 0; frame < 10 && app.Scenes().GetActiveScene().GetName() != "Location_1"; ++frame) {
+    app.Step(1.0f / 60.0f);
+  }
+  ASSERT_EQ(app.Scenes().GetActiveScene().GetName(), "Location_1");
+  EXPECT_EQ(app.Scenes().FindObjectOfType<Core::Audio::Controller::AudioController>(true), audio);
+  const auto& backend = dynamic_cast<Engine::SilentAudioBackend&>(app.AudioBackend());
+  ASSERT_EQ(backend.PlayingCount("music_loop"), 1);
+  EXPECT_TRUE(backend.Playing().front().Loop);
+  EXPECT_GT(backend.Playing().front().Volume, 0.0f);
   app.Quitting.Invoke();
 }
 
