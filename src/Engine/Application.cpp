@@ -9,6 +9,7 @@
 #include "Engine/Audio/SilentAudioBackend.h"
 #include "Engine/EngineComponents.h"
 #include "Engine/Navigation/NavMesh.h"
+#include "Engine/Net/CurlHttpClient.h"
 #include "Engine/Input/EventSystem.h"
 #include "Engine/Object/Component.h"
 #include "Engine/Object/GameObject.h"
@@ -102,6 +103,25 @@ PlayerPrefs& Application::GetPlayerPrefs() {
 void Application::Quit() { quitRequested = true; }
 
 void Application::Step(float realDelta) { loop->Step(realDelta); }
+
+HttpClient& Application::Http() {
+  if (http == nullptr) {
+    http = std::make_unique<CurlHttpClient>(settings.Headless ? AddressPolicy::LoopbackOnly : AddressPolicy::Any);
+  }
+  return *http;
+}
+
+void Application::SetHttpClient(std::unique_ptr<HttpClient> client) {
+  if (client == nullptr) {
+    logger.LogError("SetHttpClient: a null client is refused; the current one stays");
+    return;
+  }
+  http = std::move(client);
+}
+
+void Application::PollHttp() {
+  if (http != nullptr) http->Poll();
+}
 
 void Application::SetAudioBackend(std::unique_ptr<IAudioBackend> backend) {
   if (backend == nullptr) {

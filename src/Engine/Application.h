@@ -19,6 +19,7 @@
 #include "Engine/Physics/PhysicsScene.h"
 #include "Engine/Log/Logger.h"
 #include "Engine/Math/Random.h"
+#include "Engine/Net/HttpClient.h"
 #include "Engine/Object/ObjectTable.h"
 #include "Engine/Routines/RoutineRunner.h"
 #include "Engine/Scene/SceneChanges.h"
@@ -87,6 +88,15 @@ class Application {
   // Changes whenever the backend is replaced, so sources know their voices went with it.
   std::uint64_t AudioBackendGeneration() const { return audioBackendGeneration; }
 
+  // The HTTP client the table fetches use. Made on first use: a CurlHttpClient that only
+  // reaches this machine (AddressPolicy::LoopbackOnly) when the settings say Headless, any
+  // address otherwise. Tests set a ScriptedHttpClient. Replacing the client completes the
+  // old one's running requests with an error. Null is refused.
+  HttpClient& Http();
+  void SetHttpClient(std::unique_ptr<HttpClient> client);
+  // Advances the HTTP transfers; the frame loop calls it at the start of every frame.
+  void PollHttp();
+
   // Runs one frame that took realDelta seconds of real time.
   void Step(float realDelta);
   // Advanced by the frame loop after Update, on this application's clock.
@@ -152,6 +162,8 @@ class Application {
   std::unique_ptr<NavMesh> navMesh;
   std::unique_ptr<IAudioBackend> audioBackend;
   std::uint64_t audioBackendGeneration = 0;
+  // Its requests outlive it safely (they read done with an error), so its place is free.
+  std::unique_ptr<HttpClient> http;
   // Outlives the scenes and the services, which may read their assets while they go.
   std::unique_ptr<AssetRegistry> assets;
   // After the loop: its objects use everything above while they are torn down.
