@@ -51,11 +51,7 @@ struct TestHttpServer::State {
     response.status = route.Status;
     for (const auto& [name, value] : route.Headers) response.set_header(name, value);
     if (!route.Chunked) {
-      if (route.ContentType.empty()) {
-        response.body = route.Body;
-      } else {
-        response.set_content(route.Body, route.ContentType);
-      }
+      response.set_content(route.Body, route.ContentType);
       return;
     }
     const std::string path = request.path;

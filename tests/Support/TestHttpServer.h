@@ -18,10 +18,10 @@ namespace TestSupport {
 
 struct TestRoute {
   int Status = 200;
-  // Sent as the Content-Type header; empty sends none.
+  // Sent as the Content-Type header (empty: the server's own default, text/plain).
   std::string ContentType = "text/plain";
-  std::string Body;
-  std::vector<std::pair<std::string, std::string>> Headers;
+  std::string Body{};
+  std::vector<std::pair<std::string, std::string>> Headers{};
   // Waited before anything is sent (the stop of the server cuts it short).
   int DelayMs = 0;
   // Sent in chunks of ChunkBytes, with no Content-Length; ChunkedBytes is the total, the body

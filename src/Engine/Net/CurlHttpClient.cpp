@@ -67,11 +67,11 @@ UrlParts ParseUrl(const std::string& url) {
   if (curl_url_set(handle, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
     char* scheme = nullptr;
     char* host = nullptr;
-    if (curl_url_get(handle, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
-        curl_url_get(handle, CURLUPART_HOST, &host, 0) == CURLUE_OK) {
+    if (curl_url_get(handle, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK) {
       parts.Valid = true;
       parts.Scheme = scheme;
-      parts.Host = host;
+      // file: addresses have none; the scheme check refuses them.
+      if (curl_url_get(handle, CURLUPART_HOST, &host, 0) == CURLUE_OK) parts.Host = host;
     }
     curl_free(scheme);
     curl_free(host);
