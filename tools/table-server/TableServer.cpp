@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <chrono>
@@ -227,6 +228,12 @@ bool TableServer::Start(std::string& error) {
       std::fflush(stdout);
     });
   }
+  // SO_REUSEADDR alone: a restart may take the port over from a closed connection, but a
+  // second server on a port in use must fail rather than share it (the library's default).
+  state->server.set_socket_options([](int socket) {
+    int yes = 1;
+    ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  });
   // Only this machine: the server is for development and tests, never for a network.
   const char* host = "127.0.0.1";
   if (state->options.Port == 0) {
