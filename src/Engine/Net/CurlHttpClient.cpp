@@ -329,6 +329,11 @@ void CurlHttpClient::Finish(Transfer& transfer, int result) {
   }
   if (status < 200 || status >= 300) {
     std::string why = transfer.statusLine.empty() ? HttpStatusText(status) : transfer.statusLine;
+    if (std::count(why.begin(), why.end(), ' ') < 2) {
+      // No reason phrase (HTTP/2 sends none): add the usual one when there is one.
+      const std::string usual = HttpStatusText(status);
+      if (const std::size_t reason = usual.find(' ', 9); reason != std::string::npos) why += usual.substr(reason);
+    }
     request->Complete(status, std::move(transfer.headers), std::move(transfer.body), std::move(why));
     return;
   }

@@ -108,6 +108,11 @@ TEST(CurlHttpClient, AnErrorStatusFailsWithTheStatusLineAndKeepsTheBody) {
   // A path the server has no route for is its own 404.
   const auto missing = Fetch(client, server.Url("/nothing-here"));
   EXPECT_EQ(missing->Error(), "HTTP/1.1 404 Not Found");
+  // A status line without its reason phrase gets the usual one; an unknown code stays bare.
+  TestSupport::RawReplyServer bare("HTTP/1.1 404\r\nContent-Length: 0\r\n\r\n");
+  EXPECT_EQ(Fetch(client, bare.Url("/x"))->Error(), "HTTP/1.1 404 Not Found");
+  TestSupport::RawReplyServer unknown("HTTP/1.1 599\r\nContent-Length: 0\r\n\r\n");
+  EXPECT_EQ(Fetch(client, unknown.Url("/x"))->Error(), "HTTP/1.1 599");
 }
 
 TEST(CurlHttpClient, ARefusedConnectionSaysSoWithTheAddress) {
