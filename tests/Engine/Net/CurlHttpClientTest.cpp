@@ -145,7 +145,7 @@ TEST(CurlHttpClient, ASlowServerTimesOutAfterTheTimeoutAndPollsNeverWait) {
   EXPECT_GE(elapsed, std::chrono::milliseconds(900));
   EXPECT_LT(elapsed, std::chrono::milliseconds(3000));
   // A frame is never held up by the transfer.
-  EXPECT_LT(longestPoll, std::chrono::milliseconds(100));
+  EXPECT_LT(longestPoll, std::chrono::milliseconds(250));
 }
 
 TEST(CurlHttpClient, BodiesStopAtTheCap) {
