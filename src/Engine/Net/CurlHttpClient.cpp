@@ -174,7 +174,8 @@ struct CurlHttpClient::Transfer {
       transfer.refusedAddress = SocketAddressText(*address);
       return CURL_SOCKET_BAD;
     }
-    return ::socket(address->family, address->socktype, address->protocol);
+    // Close-on-exec, so a program the game starts (a browser) holds no connection of ours.
+    return ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
   }
 };
 
