@@ -18,6 +18,7 @@
 #include "Frontend/Display.h"
 #include "Engine/Audio/GeneratedAudioClips.h"
 #include "Engine/Audio/SilentAudioBackend.h"
+#include "Engine/Net/CurlHttpClient.h"
 #include "Frontend/MixerAudio.h"
 #include "Frontend/MixerAudioBackend.h"
 #include "Game/GameComponents.h"
@@ -96,6 +97,8 @@ RunOutcome RunGame(const Options& options) {
           *audio, options.ContentDir, &app.Services().Get<Engine::GeneratedAudioClips>()));
     } else {
       logger.LogWarning(fmt::format("No display ({}): running headless.", why));
+      // A headless run stays on this machine, however it came to be headless.
+      app.SetHttpClient(std::make_unique<Engine::CurlHttpClient>(Engine::AddressPolicy::LoopbackOnly));
     }
   }
   // The device goes before the application: hand it a silent backend again first, so objects

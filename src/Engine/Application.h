@@ -19,6 +19,7 @@
 #include "Engine/Physics/PhysicsScene.h"
 #include "Engine/Log/Logger.h"
 #include "Engine/Math/Random.h"
+#include "Engine/Net/HttpClient.h"
 #include "Engine/Object/ObjectTable.h"
 #include "Engine/Routines/RoutineRunner.h"
 #include "Engine/Scene/SceneChanges.h"
@@ -88,10 +89,14 @@ class Application {
   // Changes whenever the backend is replaced, so sources know their voices went with it.
   std::uint64_t AudioBackendGeneration() const { return audioBackendGeneration; }
 
-  // HTTP GET for fetched tables, polled by the frame loop once per frame. Until a client is set
-  // every request fails at once ("No HTTP client in this run"). Null is refused.
-  HttpClient& Http() { return *http; }
+  // The HTTP client the table fetches use. Made on first use: a CurlHttpClient that only
+  // reaches this machine (AddressPolicy::LoopbackOnly) when the settings say Headless, any
+  // address otherwise. Tests set a ScriptedHttpClient. Replacing the client completes the
+  // old one's running requests with an error. Null is refused.
+  HttpClient& Http();
   void SetHttpClient(std::unique_ptr<HttpClient> client);
+  // Advances the HTTP transfers; the frame loop calls it at the start of every frame.
+  void PollHttp();
 
   // Runs one frame that took realDelta seconds of real time.
   void Step(float realDelta);
@@ -132,8 +137,6 @@ class Application {
   Event<> Quitting;
 
  private:
-  void PollHttp();
-
   ApplicationSettings settings;
   // Before everything that owns objects: they count themselves out as they are freed.
   SceneChanges changes;
@@ -160,6 +163,7 @@ class Application {
   std::unique_ptr<NavMesh> navMesh;
   std::unique_ptr<IAudioBackend> audioBackend;
   std::uint64_t audioBackendGeneration = 0;
+  // Its requests outlive it safely (they read done with an error), so its place is free.
   std::unique_ptr<HttpClient> http;
   // Outlives the scenes and the services, which may read their assets while they go.
   std::unique_ptr<AssetRegistry> assets;

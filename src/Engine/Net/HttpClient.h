@@ -7,11 +7,12 @@
 //   std::shared_ptr<HttpRequest> request = app.Http().Get({url, timeoutSeconds});
 //   ... next frames: if (request->IsDone()) { if (request->HasError()) ... request->Text() ... }
 //
-// A request that fails (no connection, a time-out, an HTTP status of 400 or more, a body over
-// MaxBodyBytes, an address outside the client's AddressPolicy) is done with HasError() and an
-// Error() text a person can read, such as "HTTP/1.1 404 Not Found" or
-// "Connection refused: http://127.0.0.1:1/x". Dropping the last shared_ptr of a request that is
-// still running cancels it.
+// A request that fails (no connection, a time-out, an HTTP status of 400 or more or a 3xx
+// that was not followed, a body over MaxBodyBytes, an address outside the client's
+// AddressPolicy) is done with HasError() and an Error() text a person can read, such as
+// "HTTP/1.1 404 Not Found" or "Connection refused: http://127.0.0.1:1/x". Dropping the last shared_ptr of a request that is
+// still running cancels it; a request that outlives its client reads done with an error.
+// Engine::CurlHttpClient is the real client, Engine::ScriptedHttpClient the one for tests.
 
 #include <cstddef>
 #include <memory>

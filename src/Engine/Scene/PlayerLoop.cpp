@@ -33,6 +33,8 @@ void PlayerLoop::Step(float realDelta) {
   time.BeginFrame(realDelta);
   app.GetLogger().SetFrame(time.FrameCount());
   Compact();
+  // Transfers that ended since the last frame read done from here on, for the whole frame.
+  app.PollHttp();
   OnBeginFrame.Invoke();
 
   RunStarts();

@@ -1,6 +1,6 @@
 #pragma once
 // One frame of an application, in this order:
-//   Time::BeginFrame, OnBeginFrame
+//   Time::BeginFrame, the HTTP client's Poll (Application::PollHttp), OnBeginFrame
 //   start pass (Start of components enabled since the last pass, in WakeOrder, then in the
 //     order they were enabled: a scope context starts its services before its scene starts)
 //   fixed steps: FixedUpdate of every component, then OnFixedUpdate, per due step
