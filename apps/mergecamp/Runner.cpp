@@ -13,6 +13,7 @@
 #include <fmt/format.h>
 
 #include "Engine/Application.h"
+#include "Engine/IO/XdgUrlOpener.h"
 #include "Engine/Scene/PlayerLoop.h"
 #include "Engine/Scene/SceneManager.h"
 #include "Frontend/Display.h"
@@ -90,6 +91,8 @@ RunOutcome RunGame(const Options& options) {
     if (display) {
       logger.Log(fmt::format("Window open: {}x{} pixels, {} renderer", app.GetScreen().Width(),
                              app.GetScreen().Height(), display->GetWindow()->RendererName()));
+      // Only a desktop session has a browser to open the settings window's links in.
+      app.SetUrlOpener(std::make_unique<Engine::IO::XdgUrlOpener>(logger));
       audio = std::make_unique<Frontend::MixerAudio>(logger);
       app.SetAudioBackend(std::make_unique<Frontend::MixerAudioBackend>(*audio, options.ContentDir));
     } else {

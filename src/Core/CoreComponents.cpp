@@ -1,9 +1,17 @@
 #include "Core/CoreComponents.h"
 
+#include "Core/Modals/ComponentRegistration.h"
+#include "Core/Serialization/TypeRegistry.h"
 #include "Core/UI/ComponentRegistration.h"
 
 namespace Core {
 
-void RegisterCoreComponents(Engine::ComponentRegistry& registry) { UI::RegisterComponents(registry); }
+void RegisterCoreComponents(Engine::ComponentRegistry& registry) {
+  UI::RegisterComponents(registry);
+  Modals::RegisterComponents(registry);
+  Modals::RegisterTypes(Serialization::TypeRegistry::Loaded());
+}
+
+void RegisterCoreAssets(Engine::AssetRegistry& registry) { Modals::RegisterAssets(registry); }
 
 }  // namespace Core

@@ -38,6 +38,9 @@ class SceneManager;
 namespace UI {
 class CanvasSystem;
 }
+namespace IO {
+class UrlOpener;
+}
 
 struct ApplicationSettings {
   // Persistent data folder (saves, preferences, log file).
@@ -86,6 +89,11 @@ class Application {
   void SetAudioBackend(std::unique_ptr<IAudioBackend> backend);
   // Changes whenever the backend is replaced, so sources know their voices went with it.
   std::uint64_t AudioBackendGeneration() const { return audioBackendGeneration; }
+
+  // Opens addresses in the system browser: a LoggingUrlOpener (opens nothing) until the front
+  // end sets its own. Null is refused.
+  IO::UrlOpener& GetUrlOpener() { return *urlOpener; }
+  void SetUrlOpener(std::unique_ptr<IO::UrlOpener> opener);
 
   // Runs one frame that took realDelta seconds of real time.
   void Step(float realDelta);
@@ -152,6 +160,7 @@ class Application {
   std::unique_ptr<NavMesh> navMesh;
   std::unique_ptr<IAudioBackend> audioBackend;
   std::uint64_t audioBackendGeneration = 0;
+  std::unique_ptr<IO::UrlOpener> urlOpener;
   // Outlives the scenes and the services, which may read their assets while they go.
   std::unique_ptr<AssetRegistry> assets;
   // After the loop: its objects use everything above while they are torn down.

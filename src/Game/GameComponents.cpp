@@ -1,6 +1,8 @@
 #include "Game/GameComponents.h"
 
+#include "Core/CoreComponents.h"
 #include "Engine/Application.h"
+#include "Engine/Assets/AssetRegistry.h"
 #include "Engine/Scene/ComponentRegistry.h"
 #include "Game/Common/UI/ComponentRegistration.h"
 #include "Game/Core/Controller/DisplayInitializer.h"
@@ -14,6 +16,7 @@ namespace Game {
 
 void RegisterGameTypes(Engine::Application& app) {
   Engine::ComponentRegistry& components = app.Components();
+  ::Core::RegisterCoreAssets(app.Assets());
   Common::UI::RegisterComponents(components);
   components.Register<Scopes::ProjectRootScopeContext>("ProjectRootScopeContext");
   components.Register<Scopes::LocationScopeContext>("LocationScopeContext");

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "Core/Logger/Log.h"
+#include "Core/Modals/ModalsController.h"
+#include "Core/Modals/UI/CanvasModal.h"
 #include "Engine/Application.h"
 #include "Quillfern/Persistence/Storage.h"
 
@@ -18,8 +20,11 @@ void ProjectRootScopeContext::Configure(Engine::DI::ContainerBuilder& builder) {
   RegisterServices(builder);
 }
 
-void ProjectRootScopeContext::RegisterServices(Engine::DI::ContainerBuilder&) {
-  // Application services join here as they are written (modal controller, analytics, audio).
+void ProjectRootScopeContext::RegisterServices(Engine::DI::ContainerBuilder& builder) {
+  using ModalsController = ::Core::Modals::ModalsController<::Core::Modals::UI::CanvasModal>;
+  builder.Register<ModalsController>().As<::Core::Modals::IModalsController>().AsSelf().AsEntryPoint();
+  // Made now, not on first use: the modal stack exists before any scene asks for it.
+  builder.RegisterBuildCallback([](Engine::DI::Resolver& resolver) { resolver.Resolve<::Core::Modals::IModalsController>(); });
 }
 
 void ProjectRootScopeContext::RegisterStorage(Engine::DI::ContainerBuilder& builder) {

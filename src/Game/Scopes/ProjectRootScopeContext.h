@@ -9,7 +9,9 @@
 //  2. every entry of infos, in list order, as its concrete type and the interfaces it declares
 //     (Asset::ExposeInterfaces). A missing entry is the warning "Missing info
 //     in root scope context." (tag DI) and the entries after it are still registered;
-//  3. the application services (RegisterServices: one line per service).
+//  3. the application services (RegisterServices: one line per service): the modal stack
+//     (ModalsController over CanvasModal, as IModalsController and itself, started as an entry
+//     point), made while the scope is built.
 
 #include <tuple>
 #include <vector>
