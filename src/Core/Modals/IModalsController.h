@@ -52,19 +52,19 @@ class IModalsController {
   // Runs whenever a modal with a T component is created by type; the id forgets it again.
   template <class T>
   Engine::ListenerId ListenShow(ShowReactionOf<T> showReaction) {
-    return ListenShow(typeid(T), [reaction = std::move(showReaction)](IModal& modal, Engine::Component& component) {
+    return ListenShowOf(typeid(T), [reaction = std::move(showReaction)](IModal& modal, Engine::Component& component) {
       if (T* typed = dynamic_cast<T*>(&component)) reaction(modal, *typed);
     });
   }
   template <class T>
   bool ForgetShow(Engine::ListenerId showReaction) {
-    return ForgetShow(typeid(T), showReaction);
+    return ForgetShowOf(typeid(T), showReaction);
   }
 
  protected:
-  virtual Engine::ListenerId ListenShow(std::type_index type,
+  virtual Engine::ListenerId ListenShowOf(std::type_index type,
                                         std::function<void(IModal&, Engine::Component&)> showReaction) = 0;
-  virtual bool ForgetShow(std::type_index type, Engine::ListenerId showReaction) = 0;
+  virtual bool ForgetShowOf(std::type_index type, Engine::ListenerId showReaction) = 0;
 };
 
 }  // namespace Core::Modals

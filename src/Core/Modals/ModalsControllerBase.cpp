@@ -24,7 +24,8 @@ using Logger::LogTag;
 ModalsControllerBase::ModalsControllerBase(Engine::DI::Resolver& resolver)
     : app(Engine::Application::Current()), container(&resolver.GetScope()), info(resolver.TryResolve<ModalsInfo>()) {
   if (info == nullptr) {
-    Log::TraceError(LogTag::UI, "No ModalsInfo registered: modals cannot be shown by behaviour");
+    // A scope without the registry (a test's, a tool's) still shows modals by template; by
+    // behaviour it knows none, which Show(type) reports.
     fallbackInfo = std::make_unique<ModalsInfo>();
     info = fallbackInfo.get();
   }
@@ -102,14 +103,14 @@ Engine::Component* ModalsControllerBase::Show(std::type_index uniqueModalCompone
   return nullptr;
 }
 
-Engine::ListenerId ModalsControllerBase::ListenShow(std::type_index type,
+Engine::ListenerId ModalsControllerBase::ListenShowOf(std::type_index type,
                                                     std::function<void(IModal&, Engine::Component&)> showReaction) {
   auto& reactions = showReactions[type];
   if (reactions == nullptr) reactions = std::make_unique<Engine::Event<IModal&, Engine::Component&>>();
   return reactions->Add(std::move(showReaction));
 }
 
-bool ModalsControllerBase::ForgetShow(std::type_index type, Engine::ListenerId showReaction) {
+bool ModalsControllerBase::ForgetShowOf(std::type_index type, Engine::ListenerId showReaction) {
   const auto found = showReactions.find(type);
   return found != showReactions.end() && found->second->Remove(showReaction);
 }

@@ -43,14 +43,14 @@ class ModalsControllerBase : public IModalsController, public Engine::DI::IStart
   const ModalsInfo& Info() const { return *info; }
 
  protected:
-  // Takes the registered ModalsInfo (an empty one, with an error, when there is none) and the
+  // Takes the registered ModalsInfo (an empty one when there is none) and the
   // scope the controller lives in, the parent of every modal's scope.
   explicit ModalsControllerBase(Engine::DI::Resolver& resolver);
   ~ModalsControllerBase() override;
 
-  Engine::ListenerId ListenShow(std::type_index type,
+  Engine::ListenerId ListenShowOf(std::type_index type,
                                 std::function<void(IModal&, Engine::Component&)> showReaction) override;
-  bool ForgetShow(std::type_index type, Engine::ListenerId showReaction) override;
+  bool ForgetShowOf(std::type_index type, Engine::ListenerId showReaction) override;
 
   // The modal instance as IModal and as its own concrete type.
   virtual void RegisterModal(Engine::DI::ContainerBuilder& builder, IModal& modal) = 0;
