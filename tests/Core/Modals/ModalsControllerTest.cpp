@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Core/Modals/IModalsController.h"
+#include "Core/Modals/ModalsControllerUtility.h"
 #include "Core/Serialization/TypeRegistry.h"
 #include "Engine/DI/Resolver.h"
 #include "Engine/DI/TypeName.h"
@@ -208,6 +209,27 @@ TEST_F(ModalsController, ReactionsRunForModalsShownByTypeAndAReusableModalIsRetu
   EXPECT_TRUE(controller->ForgetShow<MarkerA>(reaction));
   controller->Show<MarkerA>("A");
   EXPECT_EQ(reacted.size(), 3u);
+}
+
+TEST_F(ModalsController, TheUtilityShowsByBehaviourAndHandsOutTheModal) {
+  WriteTemplate("A", ModalWith(R"(, {"type": "MarkerA"})"));
+  info->SetModalTemplates({"A"});
+  Start();
+  using Utility = Core::Modals::ModalsControllerUtility;
+  MarkerA* marker = Utility::Show<MarkerA>(*controller);
+  EXPECT_NE(marker, nullptr);
+
+  IModal* modal = nullptr;
+  ASSERT_TRUE(Utility::TryShow<MarkerA>(*controller, marker, modal));
+  EXPECT_EQ(modal, static_cast<IModal*>(marker->GetComponent<CanvasModal>()));
+
+  CanvasModal* canvasModal = nullptr;
+  ASSERT_TRUE((Utility::TryShow<MarkerA, CanvasModal>(*controller, marker, canvasModal)));
+  EXPECT_EQ(canvasModal, marker->GetComponent<CanvasModal>());
+
+  MarkerB* missing = nullptr;
+  EXPECT_FALSE(Utility::TryShow<MarkerB>(*controller, missing, modal));
+  EXPECT_EQ(modal, nullptr);
 }
 
 TEST_F(ModalsController, AComponentTheTemplateLacksIsReportedAndTheModalStaysOpen) {
