@@ -98,6 +98,10 @@ TEST_F(CanvasModalTest, HideDoesNothingWhenNotHideableOrAlreadyHiding) {
   EXPECT_EQ(willHide, 1);
   EXPECT_EQ(timed.GetComponent<TimedHide>()->calls, 1);
   EXPECT_EQ(hidden, 0);
+  // Destroyed it still goes, hideable or not.
+  Engine::Object::Destroy(&locked.GetGameObject());
+  Step();
+  EXPECT_EQ(hidden, 1);
 }
 
 // Gone when destroyed: out of the stack, then onHidden before the callbacks others added.
@@ -134,6 +138,7 @@ TEST_F(CanvasModalTest, ANotObscuringModalAboveLeavesTheLowerOneClear) {
   EXPECT_TRUE(lower.WasObscured());
   EXPECT_TRUE(third.WasObscured());
   EXPECT_EQ(lowerReports, (std::vector<bool>{false, true}));
+  lower.onObscured.Clear();
 }
 
 // The object goes max(s, delay - 0.381966 s) after the hide starts, s being the smoothed frame
