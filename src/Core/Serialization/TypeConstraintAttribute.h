@@ -3,15 +3,17 @@
 // type must derive from, a pattern its full name must match, and whether abstract types may be
 // chosen. Kept beside the field it constrains:
 //
-//   static inline const TypeConstraintAttribute ModalConstraint{&typeid(Engine::Component), "Modal$", false};
+//   static inline const TypeConstraintAttribute ModalConstraint{std::type_index(typeid(Engine::Component)),
+//                                                               "Modal$", false};
 //
 // The pattern is a regular expression searched in the full name, case ignored, blanks in the
 // pattern ignored (write "\ " for a blank that counts).
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <typeindex>
-#include <optional>
+#include <utility>
 
 #include "Core/Serialization/TypeRegistry.h"
 
