@@ -42,6 +42,15 @@ bool IsValidSceneName(const std::string& name) {
   return true;
 }
 
+bool IsValidObjectPath(const std::string& path) {
+  if (path.empty() || path.size() > MaxPressPathLength) return false;
+  for (const char c : path) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F) return false;
+  }
+  return true;
+}
+
 bool ParseWindowSize(const std::string& text, int& width, int& height) {
   const std::size_t cross = text.find_first_of("xX");
   if (cross == std::string::npos) return false;
@@ -102,6 +111,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments, const En
   auto* window = cli.add_option("--window", windowSize, "Window size in points, WIDTHxHEIGHT (default 540x960)");
   auto* shot = cli.add_option("--screenshot", screenshot,
                               "Write the last frame as PNG to FILE after the run (needs --frames or --seconds)");
+  cli.add_option("--press", options.Presses,
+                 "Press the button or toggle at this scene path once it is there (repeatable, in order)");
   cli.add_option("--seed", seed, "Seed of the random generator");
   cli.add_option("--log-level", logLevel, "Least severe level printed: Log, Warning, Assert, Error, Exception");
   cli.set_version_flag("--version", std::string("mergecamp ") + Engine::Application::Version());
@@ -164,6 +175,12 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments, const En
     }
     options.Seed = value;
     options.SeedGiven = true;
+  }
+  for (const std::string& path : options.Presses) {
+    if (!IsValidObjectPath(path)) {
+      return Fail("--press: expected a scene path of 1 to " + std::to_string(MaxPressPathLength) +
+                  " characters without control characters (for example \"Canvas/Settings Button\")");
+    }
   }
   if (!options.Scene.empty() && !IsValidSceneName(options.Scene)) {
     return Fail("--scene: '" + options.Scene + "' is not a scene name (letters, digits, '_' and '-' only)");

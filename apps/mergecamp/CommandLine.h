@@ -24,6 +24,9 @@ struct Options {
   int WindowWidth = 540;
   int WindowHeight = 960;
   bool WindowSizeGiven = false;
+  // Scene paths of controls to press, in order, each once it is there ("Canvas/Settings
+  // Button"): a screenshot of a window that opens on a press needs no bot.
+  std::vector<std::string> Presses;
   // Where to write the last frame as PNG; empty: no screenshot.
   std::filesystem::path Screenshot;
   std::uint64_t Seed = 0;
@@ -56,6 +59,11 @@ struct Environment {
 
 // arguments: argv without the program name.
 ParseResult ParseCommandLine(const std::vector<std::string>& arguments, const Environment& environment);
+
+// A path of scene objects ("Canvas/Settings Button"): 1 to MaxPressPathLength printable
+// characters, no control characters.
+inline constexpr std::size_t MaxPressPathLength = 256;
+bool IsValidObjectPath(const std::string& path);
 
 // A scene name from outside text must stay a plain name: it becomes a file name.
 bool IsValidSceneName(const std::string& name);

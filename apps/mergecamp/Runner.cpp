@@ -13,8 +13,11 @@
 #include <fmt/format.h>
 
 #include "Engine/Application.h"
+#include "Engine/IO/XdgUrlOpener.h"
 #include "Engine/Scene/PlayerLoop.h"
 #include "Engine/Scene/SceneManager.h"
+#include "Engine/UI/Button.h"
+#include "Engine/UI/Toggle.h"
 #include "Frontend/Display.h"
 #include "Engine/Audio/GeneratedAudioClips.h"
 #include "Engine/Audio/SilentAudioBackend.h"
@@ -37,6 +40,39 @@ extern "C" void OnStopSignal(int) { stopRequested.store(true); }
 constexpr float HeadlessFrameTime = 1.0f / 60.0f;
 // The window's pace while the game sets no target frame rate of its own.
 constexpr int DefaultFrameRate = 60;
+
+// Presses the controls of --press in order, each in the first frame its object is active.
+class ScriptedPresses {
+ public:
+  ScriptedPresses(Engine::Application& application, const std::vector<std::string>& controls)
+      : app(application), paths(controls) {}
+
+  void BeforeFrame() {
+    while (next < paths.size()) {
+      Engine::GameObject* target = app.Scenes().Find(paths[next]);
+      if (target == nullptr || !target->ActiveInHierarchy()) return;
+      if (auto* button = target->GetComponent<Engine::UI::Button>()) {
+        button->Press();
+      } else if (auto* toggle = target->GetComponent<Engine::UI::Toggle>()) {
+        toggle->SetIsOn(!toggle->IsOn());
+      } else {
+        app.GetLogger().LogWarning("--press: \"" + paths[next] + "\" is neither a button nor a toggle");
+      }
+      ++next;
+    }
+  }
+  // Says which presses never found their control.
+  void Report() const {
+    for (std::size_t i = next; i < paths.size(); ++i) {
+      app.GetLogger().LogWarning("--press: no active object at \"" + paths[i] + "\" during the run");
+    }
+  }
+
+ private:
+  Engine::Application& app;
+  const std::vector<std::string>& paths;
+  std::size_t next = 0;
+};
 
 RunOutcome Failure(int code, std::string message) {
   RunOutcome outcome;
@@ -92,6 +128,8 @@ RunOutcome RunGame(const Options& options) {
     if (display) {
       logger.Log(fmt::format("Window open: {}x{} pixels, {} renderer", app.GetScreen().Width(),
                              app.GetScreen().Height(), display->GetWindow()->RendererName()));
+      // Only a desktop session has a browser to open the settings window's links in.
+      app.SetUrlOpener(std::make_unique<Engine::IO::XdgUrlOpener>(logger));
       audio = std::make_unique<Frontend::MixerAudio>(logger);
       app.SetAudioBackend(std::make_unique<Frontend::MixerAudioBackend>(
           *audio, options.ContentDir, &app.Services().Get<Engine::GeneratedAudioClips>()));
@@ -146,6 +184,7 @@ RunOutcome RunGame(const Options& options) {
 
   auto& time = app.GetTime();
   auto& loop = app.Loop();
+  ScriptedPresses presses(app, options.Presses);
   const auto limitReached = [&] {
     if (options.Frames && time.FrameCount() >= *options.Frames) return true;
     // A small tolerance: 60 frames of 1/60 s make one second although the float sum is short.
@@ -167,6 +206,7 @@ RunOutcome RunGame(const Options& options) {
           first ? static_cast<float>(period.count()) : std::chrono::duration<float>(frameStart - last).count();
       first = false;
       last = frameStart;
+      presses.BeforeFrame();
       loop.Step(delta);
       display->Draw();
       display->Present();
@@ -174,9 +214,11 @@ RunOutcome RunGame(const Options& options) {
     }
   } else {
     while (!limitReached() && !app.IsQuitRequested() && !stopRequested.load() && chainError.empty()) {
+      presses.BeforeFrame();
       loop.Step(HeadlessFrameTime);
     }
   }
+  presses.Report();
   if (stopRequested.load()) logger.Log("Stopped by signal.");
 
   if (!options.Screenshot.empty() && display) {

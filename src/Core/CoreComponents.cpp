@@ -1,6 +1,8 @@
 #include "Core/CoreComponents.h"
 
 #include "Core/Audio/Controller/AudioController.h"
+#include "Core/Modals/ComponentRegistration.h"
+#include "Core/Serialization/TypeRegistry.h"
 #include "Core/UI/ComponentRegistration.h"
 #include "Engine/Scene/ComponentRegistry.h"
 
@@ -9,6 +11,10 @@ namespace Core {
 void RegisterCoreComponents(Engine::ComponentRegistry& registry) {
   UI::RegisterComponents(registry);
   registry.Register<Audio::Controller::AudioController>("AudioController");
+  Modals::RegisterComponents(registry);
+  Modals::RegisterTypes(Serialization::TypeRegistry::Loaded());
 }
+
+void RegisterCoreAssets(Engine::AssetRegistry& registry) { Modals::RegisterAssets(registry); }
 
 }  // namespace Core

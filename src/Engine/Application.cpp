@@ -8,6 +8,7 @@
 #include "Engine/Assets/AssetRegistry.h"
 #include "Engine/Audio/SilentAudioBackend.h"
 #include "Engine/EngineComponents.h"
+#include "Engine/IO/LoggingUrlOpener.h"
 #include "Engine/Navigation/NavMesh.h"
 #include "Engine/Net/CurlHttpClient.h"
 #include "Engine/Input/EventSystem.h"
@@ -40,6 +41,7 @@ Application::Application(ApplicationSettings applicationSettings)
       loop(std::make_unique<PlayerLoop>(*this)),
       navMesh(std::make_unique<NavMesh>(*this)),
       audioBackend(std::make_unique<SilentAudioBackend>()),
+      urlOpener(std::make_unique<IO::LoggingUrlOpener>(logger)),
       assets(std::make_unique<AssetRegistry>(*this)),
       scenes(std::make_unique<SceneManager>(*this)),
       services(std::make_unique<ServiceStore>(*this)) {
@@ -121,6 +123,14 @@ void Application::SetHttpClient(std::unique_ptr<HttpClient> client) {
 
 void Application::PollHttp() {
   if (http != nullptr) http->Poll();
+}
+
+void Application::SetUrlOpener(std::unique_ptr<IO::UrlOpener> opener) {
+  if (opener == nullptr) {
+    logger.LogError("SetUrlOpener: a null opener is refused; the current one stays");
+    return;
+  }
+  urlOpener = std::move(opener);
 }
 
 void Application::SetAudioBackend(std::unique_ptr<IAudioBackend> backend) {

@@ -40,6 +40,9 @@ class SceneManager;
 namespace UI {
 class CanvasSystem;
 }
+namespace IO {
+class UrlOpener;
+}
 
 struct ApplicationSettings {
   // Persistent data folder (saves, preferences, log file).
@@ -97,6 +100,10 @@ class Application {
   void SetHttpClient(std::unique_ptr<HttpClient> client);
   // Advances the HTTP transfers; the frame loop calls it at the start of every frame.
   void PollHttp();
+  // Opens addresses in the system browser: a LoggingUrlOpener (opens nothing) until the front
+  // end sets its own. Null is refused.
+  IO::UrlOpener& GetUrlOpener() { return *urlOpener; }
+  void SetUrlOpener(std::unique_ptr<IO::UrlOpener> opener);
 
   // Runs one frame that took realDelta seconds of real time.
   void Step(float realDelta);
@@ -165,6 +172,7 @@ class Application {
   std::uint64_t audioBackendGeneration = 0;
   // Its requests outlive it safely (they read done with an error), so its place is free.
   std::unique_ptr<HttpClient> http;
+  std::unique_ptr<IO::UrlOpener> urlOpener;
   // Outlives the scenes and the services, which may read their assets while they go.
   std::unique_ptr<AssetRegistry> assets;
   // After the loop: its objects use everything above while they are torn down.

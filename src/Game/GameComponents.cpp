@@ -1,5 +1,6 @@
 #include "Game/GameComponents.h"
 
+#include "Core/CoreComponents.h"
 #include "Engine/Application.h"
 #include "Engine/Assets/AssetRegistry.h"
 #include "Engine/Audio/GeneratedAudioClips.h"
@@ -19,6 +20,7 @@ namespace Game {
 
 void RegisterGameTypes(Engine::Application& app) {
   Engine::ComponentRegistry& components = app.Components();
+  ::Core::RegisterCoreAssets(app.Assets());
   Common::UI::RegisterComponents(components);
   components.Register<Scopes::ProjectRootScopeContext>("ProjectRootScopeContext");
   components.Register<Scopes::LocationScopeContext>("LocationScopeContext");

@@ -95,6 +95,9 @@ TEST_F(CommandLine, BadValuesGiveOneLineAndExitCodeTwo) {
       {{"--window", "99999999999x960"}, "--window"},
       {{"--screenshot", "shot.png"}, "--frames N or --seconds S"},
       {{"--screenshot", "", "--frames", "2"}, "--screenshot"},
+      {{"--press", ""}, "--press"},
+      {{"--press", "Canvas/\x01Button"}, "--press"},
+      {{"--press", std::string(257, 'a')}, "--press"},
   };
   for (const auto& c : cases) {
     const auto result = Parse(c.Arguments);
@@ -126,6 +129,13 @@ TEST_F(CommandLine, WindowSizesAndScreenshotsAreParsed) {
   EXPECT_EQ(result.Parsed.WindowWidth, 540);
   EXPECT_EQ(result.Parsed.WindowHeight, 960);
   EXPECT_TRUE(result.Parsed.Screenshot.empty());
+}
+
+TEST_F(CommandLine, PressesKeepTheirOrder) {
+  const auto result = Parse({"--press", "Canvas/Settings Button", "--press", "Settings Modal(0)/Panel/SoundToggle"});
+  ASSERT_EQ(result.Action, ParseResult::Outcome::Run) << result.Error;
+  EXPECT_EQ(result.Parsed.Presses,
+            (std::vector<std::string>{"Canvas/Settings Button", "Settings Modal(0)/Panel/SoundToggle"}));
 }
 
 TEST_F(CommandLine, MissingContentAndHomeAreReported) {

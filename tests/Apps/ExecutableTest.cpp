@@ -153,6 +153,19 @@ TEST_F(Executable, HeadlessScreenshotsNeedNoDisplay) {
   EXPECT_EQ(PngSize(shot), (std::pair<unsigned, unsigned>{300, 200}));
 }
 
+// A press waits for its control to exist; one whose control never came is reported.
+TEST_F(Executable, PressesFindTheirControlsByScenePath) {
+  const auto run = RunGame("--headless " + Shipped() +
+                               "--frames 30 --press 'Canvas/Settings Button' --press 'Settings Modal(0)/Panel/MusicToggle' "
+                               "--press 'Nowhere/Else'",
+                           scratch);
+  ASSERT_EQ(run.ExitCode, 0) << run.Stderr;
+  EXPECT_NE(run.Stderr.find("--press: no active object at \"Nowhere/Else\" during the run"), std::string::npos)
+      << run.Stderr;
+  EXPECT_EQ(run.Stderr.find("Settings Button\""), std::string::npos) << run.Stderr;
+  EXPECT_EQ(run.Stderr.find("MusicToggle\""), std::string::npos) << run.Stderr;
+}
+
 TEST_F(Executable, TheWindowRunsOnSdlsDummyDriverAndTakesItsScreenshot) {
   const fs::path shot = scratch / "window.png";
   const auto run = RunGame(Shipped() + "--scene Showcase --frames 5 --log-level Log --window 270x480 --screenshot '" +

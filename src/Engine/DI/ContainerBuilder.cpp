@@ -8,6 +8,18 @@ void ContainerBuilder::RegisterBuildCallback(std::function<void(Resolver&)> call
   steps.push_back({0, std::move(callback)});
 }
 
+void ContainerBuilder::RegisterErasedInstance(void* instance, std::type_index type, std::vector<Exposure> exposures) {
+  if (built) throw RegistrationError("Registration of " + TypeName(type) + " on a builder that was already built");
+  if (instance == nullptr) throw RegistrationError("RegisterErasedInstance(" + TypeName(type) + ") with no instance");
+  if (exposures.empty()) throw RegistrationError("RegisterErasedInstance(" + TypeName(type) + ") exposed as nothing");
+  steps.push_back({registrations.size(), nullptr});
+  auto entry = std::make_unique<Detail::Registration>(type, Detail::Activation::Given, exposures.front());
+  for (const Exposure& exposure : exposures) entry->Expose(exposure);
+  entry->Known = instance;
+  entry->Instance = {instance, nullptr};
+  registrations.push_back(std::move(entry));
+}
+
 std::unique_ptr<Scope> ContainerBuilder::Build() { return Make(nullptr); }
 
 std::unique_ptr<Scope> ContainerBuilder::Build(Scope& parent) {

@@ -122,6 +122,13 @@ class ContainerBuilder {
     return Given<T>(pointer, std::move(instance));
   }
 
+  // An existing object whose type is known only at run time (the arguments a caller hands a
+  // modal): registered as type, resolvable as exactly the given exposures, each of which
+  // converts instance (a pointer to a whole object of that type) to its exposed type. Neither
+  // injected nor owned. No exposures is a RegistrationError: the object would be reachable as
+  // nothing.
+  void RegisterErasedInstance(void* instance, std::type_index type, std::vector<Exposure> exposures);
+
   // An object of the loaded scene; the scene owns it, the scope injects it while building.
   template <class T>
   RegistrationBuilder<T> RegisterComponent(T* component) {

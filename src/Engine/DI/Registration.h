@@ -81,4 +81,9 @@ struct BuildStep {
 };
 
 }  // namespace Detail
+
+// A type an object is resolvable as, and how its pointer becomes one (for registrations whose
+// types are known only at run time).
+using Exposure = Detail::Exposure;
+
 }  // namespace Engine::DI

@@ -61,6 +61,8 @@ class Scene {
   // Injects the components of root's hierarchy (inactive ones too) that ask for it and have
   // not been injected yet. Instantiate calls it before a new instance wakes.
   void InjectHierarchy(GameObject& root) const;
+  // The same from a scope of the caller's choice (one made for this object alone).
+  static void InjectHierarchy(GameObject& root, DI::Scope& from) { Inject(root, from); }
   // The same for every root.
   void InjectAll() const;
 

@@ -305,13 +305,18 @@ SceneManager::TemplateDocument SceneManager::LoadTemplate(std::string_view name)
 void SceneManager::ClearTemplateCache() { templateCache.clear(); }
 
 GameObject* SceneManager::Instantiate(std::string_view templateName, Transform* parent) {
+  return Instantiate(templateName, parent, {});
+}
+
+GameObject* SceneManager::Instantiate(std::string_view templateName, Transform* parent,
+                                      const std::function<void(GameObject& instance)>& prepare) {
   const TemplateDocument document = LoadTemplate(templateName);
   const std::string what = "Cannot instantiate template \"" + std::string(templateName) + "\": ";
   if (document.Document == nullptr) {
     app.GetLogger().LogError(what + document.Error);
     return nullptr;
   }
-  return InstantiateDocument(*document.Document, templateName, document.File, parent, what);
+  return InstantiateDocument(*document.Document, templateName, document.File, parent, what, prepare ? &prepare : nullptr);
 }
 
 GameObject* SceneManager::InstantiateFromText(std::string_view text, std::string_view fileLabel, Transform* parent) {
@@ -326,7 +331,8 @@ GameObject* SceneManager::InstantiateFromText(std::string_view text, std::string
 }
 
 GameObject* SceneManager::InstantiateDocument(const Json& document, std::string_view templateName,
-                                              const std::string& file, Transform* parent, const std::string& what) {
+                                              const std::string& file, Transform* parent, const std::string& what,
+                                              const std::function<void(GameObject&)>* prepare) {
   SceneReader reader(app);
   GameObject* root = nullptr;
   try {
@@ -341,6 +347,7 @@ GameObject* SceneManager::InstantiateDocument(const Json& document, std::string_
     app.GetLogger().LogError(what + reader.Error());
     return nullptr;
   }
+  if (prepare != nullptr) (*prepare)(*root);
   // Filled before anything of it wakes, inactive objects included.
   root->GetScene().InjectHierarchy(*root);
   reader.Activate();

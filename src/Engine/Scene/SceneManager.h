@@ -11,6 +11,7 @@
 // location: an unreadable or malformed file stops its load (error); an unknown component
 // type, an unknown field, a bad value or a reference that names nothing is skipped (warning).
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -78,6 +79,11 @@ class SceneManager {
   GameObject& CreateGameObject(std::string name, Transform* parent = nullptr);
   // An instance of a template file; null (and a logged error) when it cannot be read.
   GameObject* Instantiate(std::string_view templateName, Transform* parent = nullptr);
+  // The same, with prepare run on the new instance before its scene's scope injects it and
+  // before anything of it wakes: a caller that injects it from a scope of its own (a modal's)
+  // does so there, and what it injected is not injected again.
+  GameObject* Instantiate(std::string_view templateName, Transform* parent,
+                          const std::function<void(GameObject& instance)>& prepare);
   // An instance from the text of a template file; fileLabel names it in messages.
   GameObject* InstantiateFromText(std::string_view text, std::string_view fileLabel, Transform* parent = nullptr);
   // See Object::Instantiate.
@@ -124,7 +130,8 @@ class SceneManager {
   SceneLoadResult Build(std::string_view name, std::string_view text, std::string_view fileLabel, LoadSceneMode mode);
   SceneLoadResult Fail(SceneLoadResult result);
   GameObject* InstantiateDocument(const Json& document, std::string_view templateName, const std::string& file,
-                                  Transform* parent, const std::string& what);
+                                  Transform* parent, const std::string& what,
+                                  const std::function<void(GameObject&)>* prepare = nullptr);
   bool RefuseDuringFrame(std::string_view what);
   void Unload(Scene& scene);
   void DestroyRoots(Scene& scene);

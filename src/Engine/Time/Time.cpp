@@ -22,6 +22,7 @@ void Time::BeginFrame(float realDelta) {
   realTime += realDelta;
   unscaledDeltaTime = std::min(realDelta, maximumDeltaTime);
   deltaTime = unscaledDeltaTime * timeScale;
+  smoothDeltaTime = frameCount == 0 ? deltaTime : smoothDeltaTime + SmoothingWeight * (deltaTime - smoothDeltaTime);
   scaledTime += deltaTime;
   fixedAccumulator += deltaTime;
   ++frameCount;

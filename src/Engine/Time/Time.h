@@ -18,6 +18,10 @@ class Time {
   float DeltaTime() const { return deltaTime; }
   // The frame's seconds before scaling, capped by MaximumDeltaTime like DeltaTime.
   float UnscaledDeltaTime() const { return unscaledDeltaTime; }
+  // DeltaTime averaged over the last frames (each frame weighs SmoothingWeight), so a single
+  // slow frame does not jolt what is timed by it; the first frame's DeltaTime as it is.
+  float SmoothDeltaTime() const { return smoothDeltaTime; }
+  static constexpr float SmoothingWeight = 0.2f;
   // Inside FixedUpdate DeltaTime-style code should use FixedDeltaTime.
   float FixedDeltaTime() const { return fixedDeltaTime; }
   void SetFixedDeltaTime(float seconds);
@@ -45,6 +49,7 @@ class Time {
 
  private:
   float deltaTime = 0;
+  float smoothDeltaTime = 0;
   float unscaledDeltaTime = 0;
   float fixedDeltaTime = DefaultFixedDeltaTime;
   float maximumDeltaTime = DefaultMaximumDeltaTime;

@@ -9,6 +9,8 @@
 #include "Core/Analytics/JsonLinesAnalyticsClient.h"
 #include "Core/Audio/Controller/AudioController.h"
 #include "Core/Logger/Log.h"
+#include "Core/Modals/ModalsController.h"
+#include "Core/Modals/UI/CanvasModal.h"
 #include "Engine/Application.h"
 #include "Engine/DI/ScopeContext.h"
 #include "Quillfern/Persistence/Storage.h"
@@ -29,6 +31,8 @@ void ProjectRootScopeContext::RegisterServices(Engine::DI::ContainerBuilder& bui
   using ::Core::Analytics::IAnalyticsClient;
   using ::Core::Analytics::JsonLinesAnalyticsClient;
   using ::Core::Audio::Controller::AudioController;
+  using ModalsController = ::Core::Modals::ModalsController<::Core::Modals::UI::CanvasModal>;
+  builder.Register<ModalsController>().As<::Core::Modals::IModalsController>().AsSelf().AsEntryPoint();
   Engine::Application& app = GetApplication();
   const std::filesystem::path& dataDir = app.PersistentDataPath();
   // Without a data folder the events have nowhere to go (an empty path writes nothing).
@@ -41,7 +45,11 @@ void ProjectRootScopeContext::RegisterServices(Engine::DI::ContainerBuilder& bui
     Engine::DI::RegisterComponentInNewTemplate<AudioController>(builder, app.Scenes(), audioController).AsSelf();
     builder.RegisterBuildCallback([this](Engine::DI::Resolver& resolver) { KeepAudioController(resolver); });
   }
-  builder.RegisterBuildCallback([](Engine::DI::Resolver& resolver) { resolver.Resolve<AnalyticsController>(); });
+  // Made now, not on first use: the modal stack and analytics exist before any scene asks.
+  builder.RegisterBuildCallback([](Engine::DI::Resolver& resolver) {
+    resolver.Resolve<::Core::Modals::IModalsController>();
+    resolver.Resolve<AnalyticsController>();
+  });
 }
 
 void ProjectRootScopeContext::KeepAudioController(Engine::DI::Resolver& resolver) {

@@ -9,13 +9,14 @@
 //  2. every entry of infos, in list order, as its concrete type and the interfaces it declares
 //     (Asset::ExposeInterfaces). A missing entry is the warning "Missing info
 //     in root scope context." (tag DI) and the entries after it are still registered;
-//  3. the application services (RegisterServices: one line per service): the analytics
-//     client (analytics.jsonl in the data folder) and AnalyticsController, and the
-//     AudioController made from the audioController template, whose object is then kept
-//     across scene loads; then the eager resolutions, so those services exist before the
-//     first frame. An empty audioController is the warning "No audioController template in
-//     root scope context: the game is silent." (tag DI), and a template that makes no
-//     AudioController an error: the game starts without sound either way.
+//  3. the application services (RegisterServices: one line per service): the modal stack
+//     (ModalsController over CanvasModal, as IModalsController and itself, started as an entry
+//     point), the analytics client (analytics.jsonl in the data folder) and AnalyticsController,
+//     and the AudioController made from the audioController template, whose object is then kept
+//     across scene loads; then the eager resolutions (the modal stack, then analytics), so those
+//     services exist before the first frame. An empty audioController is the warning "No
+//     audioController template in root scope context: the game is silent." (tag DI), and a
+//     template that makes no AudioController an error: the game starts without sound either way.
 
 #include <string>
 #include <tuple>

@@ -7,6 +7,7 @@
 
 #include "Core/CoreComponents.h"
 #include "Engine/Application.h"
+#include "Engine/Assets/AssetRegistry.h"
 #include "Engine/Object/GameObject.h"
 #include "Engine/Scene/SceneManager.h"
 #include "Engine/UI/Text.h"
@@ -30,7 +31,10 @@ std::vector<std::string> ShippedTemplates() {
 
 class SharedTemplates : public testing::Test {
  protected:
-  SharedTemplates() : app(Settings()), log(app.GetLogger()) { Core::RegisterCoreComponents(app.Components()); }
+  SharedTemplates() : app(Settings()), log(app.GetLogger()) {
+    Core::RegisterCoreComponents(app.Components());
+    Core::RegisterCoreAssets(app.Assets());
+  }
 
   Engine::ApplicationSettings Settings() const {
     Engine::ApplicationSettings settings = TestSupport::SettingsFor(ShippedContent());

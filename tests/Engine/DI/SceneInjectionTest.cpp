@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "Engine/Object/GameObject.h"
 #include "Engine/Object/Ref.h"
 #include "Engine/Scene/ComponentRegistry.h"
+#include "Engine/Scene/Scene.h"
 #include "Engine/Scene/SceneManager.h"
 #include "Support/SceneFixture.h"
 
@@ -189,6 +191,29 @@ TEST_F(SceneInjection, ObjectsMadeAtRunTimeAreInjectedBeforeTheyWake) {
   app.Scenes().FindObjectOfType<LocationContext>()->GetScope()->Resolve<Banner>();
   EXPECT_EQ(Take(), (Journal{"Banner.Inject Hi", "Banner.Awake"}));
   EXPECT_TRUE(log.Texts(Engine::LogType::Exception).empty());
+}
+
+// An instance its maker injects from a scope of its own (a modal's) is left alone by the
+// scope of the scene it lands in.
+TEST_F(SceneInjection, AnInstancePreparedFromAnotherScopeIsNotInjectedAgain) {
+  ASSERT_TRUE(app.Scenes().LoadSceneNow("Location").Loaded);
+  app.Step(1.0f / 60);
+  Take();
+  Engine::DI::Scope* location = app.Scenes().FindObjectOfType<LocationContext>()->GetScope();
+  ContainerBuilder builder;
+  builder.Register<Wallet>().AsSelf();
+  std::unique_ptr<Engine::DI::Scope> own = builder.Build(*location);
+  Engine::GameObject* flag = app.Scenes().Instantiate("Flag", nullptr, [&](Engine::GameObject& instance) {
+    Note("prepare");
+    Engine::Scene::InjectHierarchy(instance, *own);
+  });
+  ASSERT_NE(flag, nullptr);
+  EXPECT_EQ(Take(), (Journal{"prepare", "Wallet.new", "Flag.Inject", "Flag.Awake"}));
+  EXPECT_EQ(flag->GetComponent<CoinView>()->wallet, &own->Resolve<Wallet>());
+  EXPECT_NE(flag->GetComponent<CoinView>()->wallet, &location->Resolve<Wallet>());
+  Engine::Object::Destroy(flag);
+  app.Step(1.0f / 60);
+  own->Dispose();
 }
 
 TEST_F(SceneInjection, UnloadDisablesEverythingThenDestroysEverythingThenDisposesTheScope) {

@@ -69,6 +69,21 @@ TEST(Time, StallIsCappedByMaximumDeltaTime) {
   EXPECT_FLOAT_EQ(shorter.DeltaTime(), 0.1f);
 }
 
+// The first frame is taken as it is; after that one slow frame moves the average by a fifth of
+// the difference only.
+TEST(Time, TheSmoothedFrameTimeFollowsSlowly) {
+  Time time;
+  Frame(time, 0.1f);
+  EXPECT_FLOAT_EQ(time.SmoothDeltaTime(), 0.1f);
+  for (int i = 0; i < 60; ++i) Frame(time, 1.0f / 60);
+  EXPECT_NEAR(time.SmoothDeltaTime(), 1.0f / 60, 1e-5);
+  Frame(time, 0.3f);
+  EXPECT_NEAR(time.SmoothDeltaTime(), 1.0f / 60 + Time::SmoothingWeight * (0.3f - 1.0f / 60), 1e-5);
+  time.SetTimeScale(0);
+  for (int i = 0; i < 60; ++i) Frame(time, 1.0f / 60);
+  EXPECT_NEAR(time.SmoothDeltaTime(), 0, 1e-5);
+}
+
 TEST(Time, PausedTimeStopsScaledClocksButNotRealTime) {
   Time time;
   Frame(time, 1.0f / 60);

@@ -99,12 +99,15 @@ TEST(ShippedScopes, RegisterWhatTheyList) {
   auto* root = app.Scenes().FindObjectOfType<Game::Scopes::ProjectRootScopeContext>(true);
   ASSERT_NE(root, nullptr);
   EXPECT_EQ(root->GetScope()->Describe(),
-            (std::vector<std::string>{"Quillfern::Persistence::Storage as Quillfern::Persistence::Storage",
-                                      "Engine::Asset as Game::Core::Controller::Balance",
-                                      "Core::Analytics::JsonLinesAnalyticsClient as Core::Analytics::IAnalyticsClient",
-                                      "Core::Analytics::AnalyticsController as Core::Analytics::AnalyticsController",
-                                      "Core::Audio::Controller::AudioController as "
-                                      "Core::Audio::Controller::AudioController"}));
+            (std::vector<std::string>{
+                "Quillfern::Persistence::Storage as Quillfern::Persistence::Storage",
+                "Engine::Asset as Game::Core::Controller::Balance",
+                "Engine::Asset as Core::Modals::ModalsInfo",
+                "Core::Modals::ModalsController<Core::Modals::UI::CanvasModal> as Core::Modals::IModalsController, "
+                "Core::Modals::ModalsController<Core::Modals::UI::CanvasModal>, Engine::DI::IStartable",
+                "Core::Analytics::JsonLinesAnalyticsClient as Core::Analytics::IAnalyticsClient",
+                "Core::Analytics::AnalyticsController as Core::Analytics::AnalyticsController",
+                "Core::Audio::Controller::AudioController as Core::Audio::Controller::AudioController"}));
 
   for (int frame = 0; frame < 10 && app.Scenes().GetActiveScene().GetName() != "Location_1"; ++frame) {
     app.Step(1.0f / 60.0f);
