@@ -2,7 +2,7 @@
 
 namespace Engine {
 
-namespace {
+namespace OfflineHttpClientDetail {
 
 class RefusedRequest final : public HttpRequest {
  public:
@@ -19,10 +19,10 @@ class RefusedRequest final : public HttpRequest {
   std::string text;
 };
 
-}  // namespace
+}  // namespace OfflineHttpClientDetail
 
 std::shared_ptr<HttpRequest> OfflineHttpClient::Get(const HttpGet& get) {
-  return std::make_shared<RefusedRequest>(get.Url);
+  return std::make_shared<OfflineHttpClientDetail::RefusedRequest>(get.Url);
 }
 
 }  // namespace Engine

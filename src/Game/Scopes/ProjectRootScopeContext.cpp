@@ -5,6 +5,7 @@
 
 #include "Core/Logger/Log.h"
 #include "Engine/Application.h"
+#include "Game/Core/Controller/TablesInitializer.h"
 #include "Quillfern/Persistence/Storage.h"
 
 namespace Game::Scopes {
@@ -18,8 +19,9 @@ void ProjectRootScopeContext::Configure(Engine::DI::ContainerBuilder& builder) {
   RegisterServices(builder);
 }
 
-void ProjectRootScopeContext::RegisterServices(Engine::DI::ContainerBuilder&) {
+void ProjectRootScopeContext::RegisterServices(Engine::DI::ContainerBuilder& builder) {
   // Application services join here as they are written (modal controller, analytics, audio).
+  builder.Register<Core::Controller::TablesInitializer>().AsImplementedInterfaces();
 }
 
 void ProjectRootScopeContext::RegisterStorage(Engine::DI::ContainerBuilder& builder) {

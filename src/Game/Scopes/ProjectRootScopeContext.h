@@ -9,7 +9,8 @@
 //  2. every entry of infos, in list order, as its concrete type and the interfaces it declares
 //     (Asset::ExposeInterfaces). A missing entry is the warning "Missing info
 //     in root scope context." (tag DI) and the entries after it are still registered;
-//  3. the application services (RegisterServices: one line per service).
+//  3. the application services (RegisterServices: one line per service), among them
+//     TablesInitializer, which calls Init on the balance tables.
 
 #include <tuple>
 #include <vector>

@@ -93,7 +93,8 @@ TEST(ShippedScopes, RegisterWhatTheyList) {
   ASSERT_NE(root, nullptr);
   EXPECT_EQ(root->GetScope()->Describe(),
             (std::vector<std::string>{"Quillfern::Persistence::Storage as Quillfern::Persistence::Storage",
-                                      "Engine::Asset as Game::Core::Controller::Balance"}));
+                                      "Engine::Asset as Game::Core::Controller::Balance",
+                                      "Game::Core::Controller::TablesInitializer as Engine::DI::IInitializable"}));
 
   for (int frame = 0; frame < 10 && app.Scenes().GetActiveScene().GetName() != "Location_1"; ++frame) {
     app.Step(1.0f / 60.0f);
