@@ -2,7 +2,7 @@
 
 namespace Quillfern::Helpers::Utils {
 
-namespace {
+namespace TableTextDetail {
 
 std::string_view StripLine(std::string_view line) {
   const auto strip = [](char c) { return c == ' ' || c == '\r'; };
@@ -11,14 +11,14 @@ std::string_view StripLine(std::string_view line) {
   return line;
 }
 
-}  // namespace
+}  // namespace TableTextDetail
 
 TableRows SplitTable(std::string_view text, char separator) {
   TableRows rows;
   std::size_t start = 0;
   while (true) {
     const std::size_t end = text.find('\n', start);
-    const std::string_view line = StripLine(text.substr(start, end == std::string_view::npos ? end : end - start));
+    const std::string_view line = TableTextDetail::StripLine(text.substr(start, end == std::string_view::npos ? end : end - start));
     TableRow& row = rows.emplace_back();
     std::size_t cell = 0;
     while (true) {
