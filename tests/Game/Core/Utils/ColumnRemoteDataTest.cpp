@@ -325,6 +325,19 @@ TEST_F(TablesAsData, ResolveAsTheirTypesAndShipTheirRecords) {
   app.Quitting.Invoke();
 }
 
+// A shipped sheet that faults the parser part-way: the asset is still made, with the records
+// read before the fault, and the error names it.
+TEST_F(TablesAsData, ShippedTableThatFaultsKeepsWhatItRead) {
+  content.Write("assets/Tables/Broken.json", R"({"$type": "UnitsInfo", "table": "Test/Broken"})");
+  content.Write("tables/Test/Broken.tsv", "name\tcount\nArcher\t3\nboom\t1\nMage\t2\n");
+  auto* broken = dynamic_cast<UnitsInfo*>(app.Assets().Load("Tables/Broken", nullptr).Value);
+  ASSERT_NE(broken, nullptr);
+  EXPECT_EQ(broken->units, (std::vector<UnitsInfo::Unit>{{"Archer", 3}}));
+  EXPECT_THAT(log.Errors(), ElementsAre("Broken: Cannot read the data: unit boom cannot be read"));
+  broken->Init();
+  EXPECT_TRUE(broken->IsReady());
+}
+
 // Balance lists Units twice and not Waves: Units is initialised once (no fetch in mode
 // Manual), Waves is left to its owner.
 TEST_F(TablesAsData, ScopeInitialisesTheBalanceTablesOnce) {
