@@ -52,9 +52,10 @@ class RemoteTables : public HelpersApp {
     app.SetHttpClient(std::move(client));
   }
 
-  // A table made in code, named Units, counting its two events.
-  std::unique_ptr<RecordingTable> MakeTable(std::string url = "http://127.0.0.1:8765/Units.tsv") {
-    auto table = std::make_unique<RecordingTable>();
+  // A table made in code, named Units, counting its two events; the fixture keeps it, so it
+  // outlives the subscriptions to it.
+  RecordingTable* MakeTable(std::string url = "http://127.0.0.1:8765/Units.tsv") {
+    RecordingTable* table = owned.emplace_back(std::make_unique<RecordingTable>()).get();
     table->SetName("Units");
     table->SetDataUrl(std::move(url));
     subscriptions.push_back(Engine::Subscribe(table->OnDataReady, [this](bool with) { ready.push_back(with); }));
@@ -67,6 +68,7 @@ class RemoteTables : public HelpersApp {
   }
 
   TestSupport::FakeTableServer* server = nullptr;
+  std::vector<std::unique_ptr<RecordingTable>> owned;
   std::vector<Engine::Subscription> subscriptions;
   std::vector<bool> ready;
   std::vector<bool> updates;
@@ -301,6 +303,7 @@ TEST_F(RemoteTables, BodyAtTheSizeCapIsSafe) {
     ASSERT_EQ(table->tables.size(), 1u);
     EXPECT_EQ(table->tables[0].size(), c.rows);
     EXPECT_TRUE(table->IsReady());
+    table->tables.clear();
   }
 }
 
