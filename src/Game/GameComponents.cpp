@@ -13,6 +13,7 @@
 #include "Game/Core/Controller/SceneLoader.h"
 #include "Game/Core/UI/SaveFailureNotice.h"
 #include "Game/Modal/UI/SettingsModal.h"
+#include "Game/Core/Utils/TablesRefetchKey.h"
 #include "Game/Scopes/LocationScopeContext.h"
 #include "Game/Scopes/ProjectRootScopeContext.h"
 
@@ -31,6 +32,7 @@ void RegisterGameTypes(Engine::Application& app) {
   components.Register<Modal::UI::SettingsModal>("SettingsModal");
   // Generators only: a clip is synthesised when the window's backend first plays it.
   Audio::SoundContent::Add(app.Services().Get<Engine::GeneratedAudioClips>());
+  components.Register<Core::Utils::TablesRefetchKey>("TablesRefetchKey");
 
   Engine::AssetRegistry& assets = app.Assets();
   assets.Register<Core::Controller::Balance>("Balance");

@@ -128,6 +128,18 @@ Asset* AssetRegistry::Loaded(std::string_view path) const {
   return found != cache.end() ? found->second.Value.Get() : nullptr;
 }
 
+std::vector<Asset*> AssetRegistry::LoadedAssets() const {
+  std::vector<std::pair<std::uint64_t, Asset*>> alive;
+  for (const auto& [path, entry] : cache) {
+    if (Asset* asset = entry.Value.Get()) alive.emplace_back(entry.Serial, asset);
+  }
+  std::sort(alive.begin(), alive.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<Asset*> assets;
+  assets.reserve(alive.size());
+  for (const auto& [serial, asset] : alive) assets.push_back(asset);
+  return assets;
+}
+
 std::unique_ptr<Asset> AssetRegistry::Release(const Asset& asset) {
   const auto found = cache.find(asset.GetPath());
   if (found == cache.end() || found->second.Owned.get() != &asset) return nullptr;

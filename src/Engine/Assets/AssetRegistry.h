@@ -81,6 +81,8 @@ class AssetRegistry {
   LoadResult Load(std::string_view path, const Type* implied);
   // The asset at path while it is alive, without reading anything.
   Asset* Loaded(std::string_view path) const;
+  // Every asset read so far that is still alive, in the order they were read.
+  std::vector<Asset*> LoadedAssets() const;
   // Hands the ownership of a read asset to the caller; the asset stays the one found at its
   // path while it is alive. Null when the registry does not own it.
   std::unique_ptr<Asset> Release(const Asset& asset);

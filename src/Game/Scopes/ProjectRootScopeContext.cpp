@@ -13,6 +13,7 @@
 #include "Core/Modals/UI/CanvasModal.h"
 #include "Engine/Application.h"
 #include "Engine/DI/ScopeContext.h"
+#include "Game/Core/Controller/TablesInitializer.h"
 #include "Quillfern/Persistence/Storage.h"
 
 namespace Game::Scopes {
@@ -31,6 +32,8 @@ void ProjectRootScopeContext::RegisterServices(Engine::DI::ContainerBuilder& bui
   using ::Core::Analytics::IAnalyticsClient;
   using ::Core::Analytics::JsonLinesAnalyticsClient;
   using ::Core::Audio::Controller::AudioController;
+  // Before anything that reads a table.
+  builder.Register<Core::Controller::TablesInitializer>().AsImplementedInterfaces();
   using ModalsController = ::Core::Modals::ModalsController<::Core::Modals::UI::CanvasModal>;
   builder.Register<ModalsController>().As<::Core::Modals::IModalsController>().AsSelf().AsEntryPoint();
   Engine::Application& app = GetApplication();

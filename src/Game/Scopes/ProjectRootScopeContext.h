@@ -9,7 +9,8 @@
 //  2. every entry of infos, in list order, as its concrete type and the interfaces it declares
 //     (Asset::ExposeInterfaces). A missing entry is the warning "Missing info
 //     in root scope context." (tag DI) and the entries after it are still registered;
-//  3. the application services (RegisterServices: one line per service): the modal stack
+//  3. the application services (RegisterServices: one line per service): TablesInitializer,
+//     which calls Init on the balance tables, the modal stack
 //     (ModalsController over CanvasModal, as IModalsController and itself, started as an entry
 //     point), the analytics client (analytics.jsonl in the data folder) and AnalyticsController,
 //     and the AudioController made from the audioController template, whose object is then kept

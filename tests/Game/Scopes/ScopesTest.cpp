@@ -103,6 +103,7 @@ TEST(ShippedScopes, RegisterWhatTheyList) {
                 "Quillfern::Persistence::Storage as Quillfern::Persistence::Storage",
                 "Engine::Asset as Game::Core::Controller::Balance",
                 "Engine::Asset as Core::Modals::ModalsInfo",
+                "Game::Core::Controller::TablesInitializer as Engine::DI::IInitializable",
                 "Core::Modals::ModalsController<Core::Modals::UI::CanvasModal> as Core::Modals::IModalsController, "
                 "Core::Modals::ModalsController<Core::Modals::UI::CanvasModal>, Engine::DI::IStartable",
                 "Core::Analytics::JsonLinesAnalyticsClient as Core::Analytics::IAnalyticsClient",

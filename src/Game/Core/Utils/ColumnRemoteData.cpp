@@ -30,6 +30,11 @@ void ColumnRemoteData::OnData(const TableRows& rows) {
   for (std::size_t i = 1; i < rows.size(); ++i) ParseLine(rows[i]);
 }
 
+void ColumnRemoteData::ExposeInterfaces(Engine::DI::RegistrationBuilder<Engine::Asset>& registration) const {
+  RemoteData::ExposeInterfaces(registration);
+  registration.AsIfInstanceOf<ColumnRemoteData>();
+}
+
 const std::unordered_map<std::string, int>& ColumnRemoteData::Headers() const {
   static const std::unordered_map<std::string, int> none;
   return headers ? *headers : none;
@@ -57,13 +62,15 @@ bool ColumnRemoteData::TryGetColumnBoolValue(std::string_view column, const Tabl
   return cell != nullptr && Quillfern::Helpers::Utils::TryParseBool(*cell, value);
 }
 
-namespace {
+namespace ColumnRemoteDataDetail {
 template <class T>
 bool ReadNumber(const std::string* cell, T& value) {
   value = 0;
   return cell != nullptr && Quillfern::Helpers::Utils::TryParseInvariant(*cell, value);
 }
-}  // namespace
+}  // namespace ColumnRemoteDataDetail
+
+using ColumnRemoteDataDetail::ReadNumber;
 
 bool ColumnRemoteData::TryGetColumnIntValue(std::string_view column, const TableRow& row, std::int32_t& value) const {
   return ReadNumber(Cell(column, row), value);

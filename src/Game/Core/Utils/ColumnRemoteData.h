@@ -44,6 +44,9 @@ class ColumnRemoteData : public Quillfern::Helpers::Utils::RemoteData {
   bool TryGetColumnFloatValue(std::string_view column, const TableRow& row, float& value) const;
   bool TryGetColumnDoubleValue(std::string_view column, const TableRow& row, double& value) const;
 
+  // Resolved as RemoteData and as ColumnRemoteData besides its own type.
+  void ExposeInterfaces(Engine::DI::RegistrationBuilder<Engine::Asset>& registration) const override;
+
   // Column name (trimmed, lower case) to its index; empty before the first parse.
   const std::unordered_map<std::string, int>& Headers() const;
   bool HasHeaders() const { return headers.has_value(); }

@@ -2,9 +2,13 @@
 
 #include <fmt/format.h>
 
+#include <exception>
 #include <memory>
+#include <vector>
 
 #include "Engine/Application.h"
+#include "Engine/Assets/AssetRegistry.h"
+#include "Engine/Object/Ref.h"
 #include "Engine/Net/HttpClient.h"
 #include "Engine/Routines/Waits.h"
 #include "Quillfern/Helpers/Extensions/ExtensionsString.h"
@@ -66,11 +70,40 @@ void RemoteData::OnLoaded() {
 bool RemoteData::LoadShippedTable() {
   const Utils::ShippedTable shipped = Utils::ShippedTable::Load(GetApplication(), table);
   if (!shipped) return false;
-  OnData(shipped.Rows);
+  try {
+    OnData(shipped.Rows);
+  } catch (const std::exception& failure) {
+    LogError(std::string("Cannot read the data: ") + failure.what());
+    return false;
+  } catch (...) {
+    LogError("Cannot read the data: an unknown fault");
+    return false;
+  }
   return true;
 }
 
+void RemoteData::ExposeInterfaces(Engine::DI::RegistrationBuilder<Engine::Asset>& registration) const {
+  registration.AsIfInstanceOf<RemoteData>();
+}
+
 void RemoteData::FetchData() { GetApplication().Routines().Start(this, Fetch(this)); }
+
+int RemoteData::FetchAllLoaded(Engine::Application& app) {
+  // Collected first: a fetch that ends at once (a blank address) runs listeners that may read
+  // further assets.
+  std::vector<Engine::Ref<RemoteData>> tables;
+  for (Engine::Asset* asset : app.Assets().LoadedAssets()) {
+    if (auto* remote = dynamic_cast<RemoteData*>(asset)) tables.emplace_back(remote);
+  }
+  int asked = 0;
+  for (const Engine::Ref<RemoteData>& remote : tables) {
+    if (RemoteData* alive = remote.Get()) {
+      alive->FetchData();
+      ++asked;
+    }
+  }
+  return asked;
+}
 
 void RemoteData::MarkReady(bool withFetching) {
   OnDataUpdate.Invoke(withFetching);
@@ -95,15 +128,32 @@ Engine::Routine RemoteData::Fetch(RemoteData* self) {
     self->MarkReady(false);
     co_return;
   }
+  if (request->Text().size() > Engine::HttpClient::MaxBodyBytes) {
+    self->LogWarning("Request data error: the body is larger than " +
+                     std::to_string(Engine::HttpClient::MaxBodyBytes) + " bytes");
+    request.reset();
+    self->MarkReady(false);
+    co_return;
+  }
   self->Log("Response is accepted");
   const std::string contentType = Extensions::ExtensionsWeb::GetContentType(request.get());
   const std::string mediaType = contentType.substr(0, contentType.find(';'));
-  if (mediaType == "text/csv" || mediaType == "text/tab-separated-values") {
-    const char separator = mediaType.find("tab") != std::string::npos ? '\t' : ',';
-    const TableRows rows = SplitTable(request->Text(), separator);
-    self->OnData(rows);
-  } else {
-    self->OnData(request->Text());
+  try {
+    if (mediaType == "text/csv" || mediaType == "text/tab-separated-values") {
+      const char separator = mediaType.find("tab") != std::string::npos ? '\t' : ',';
+      const TableRows rows = SplitTable(request->Text(), separator);
+      self->OnData(rows);
+    } else {
+      self->OnData(request->Text());
+    }
+  } catch (const std::exception& failure) {
+    self->LogError(std::string("Cannot read the data: ") + failure.what());
+    request.reset();
+    co_return;
+  } catch (...) {
+    self->LogError("Cannot read the data: an unknown fault");
+    request.reset();
+    co_return;
   }
   request.reset();
   self->Log("Data is ready");

@@ -15,8 +15,14 @@
 //      "text/csv" or "text/tab-separated-values" makes the body a table (SplitTable with ','
 //      or tab) for OnData(table); any other gives the raw text to OnData(text);
 //   5. "Data is ready", MarkReady(true).
-// An exception from OnData ends that routine (logged with the asset as context) and the asset
-// does not become ready by it. Every message is "<asset name>: <message>".
+// A body larger than HttpClient::MaxBodyBytes (a client that let one through) is a request
+// error like any other. An exception from OnData ends that routine with the error "Cannot read
+// the data: <what>" and the asset does not become ready by it; whatever OnData kept of the
+// records before the fault stays. Every message is "<asset name>: <message>".
+//
+// Who calls Init: the balance tables are initialised at start-up by TablesInitializer (a
+// service of the root scope); other owners (the localisation) call it on their own tables.
+// FetchAllLoaded asks every table read so far to fetch again (the F5 key while playing).
 //
 // MarkReady(withFetching) raises OnDataUpdate every time and, the first time (IsReady() false),
 // sets IsReady() and raises OnDataReady. withFetching says whether usable data is there.
@@ -29,6 +35,7 @@
 
 #include "Engine/Assets/Asset.h"
 #include "Engine/Core/Event.h"
+#include "Engine/DI/RegistrationBuilder.h"
 #include "Engine/Reflection/Fields.h"
 #include "Engine/Routines/Routine.h"
 #include "Engine/Serialization/FieldJson.h"
@@ -75,6 +82,9 @@ class RemoteData : public Engine::Asset {
 
   // Starts a new fetch routine and returns at once; allowed at any time.
   void FetchData();
+  // FetchData on every table asset of the application's registry that is alive, in the order
+  // they were read; how many were asked.
+  static int FetchAllLoaded(Engine::Application& app);
   void MarkReady(bool withFetching);
 
   void Log(std::string_view message) const;
@@ -100,6 +110,9 @@ class RemoteData : public Engine::Asset {
 
   // Parses the shipped table (when "table" names one) and then enables the asset.
   void OnLoaded() override;
+  // Resolved as RemoteData too, so a scope can hand out every table it holds. A subclass that
+  // adds an interface calls this first.
+  void ExposeInterfaces(Engine::DI::RegistrationBuilder<Engine::Asset>& registration) const override;
 
   static constexpr auto Fields() {
     return std::tuple{Engine::Field("dataUrl", &RemoteData::dataUrl), Engine::Field("timeout", &RemoteData::timeout),
@@ -110,7 +123,7 @@ class RemoteData : public Engine::Asset {
  protected:
   RemoteData() = default;
   // Reads the shipped table into the records through OnData(table); false (logged) when the
-  // file cannot be used.
+  // file cannot be used or OnData fails on it.
   bool LoadShippedTable();
 
   std::string dataUrl;

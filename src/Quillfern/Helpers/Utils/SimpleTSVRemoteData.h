@@ -14,6 +14,12 @@ class SimpleTSVRemoteData : public RemoteData {
  public:
   std::string_view DataURL() const override { return dataUrl; }
 
+  // Resolved as RemoteData and as SimpleTSVRemoteData besides its own type.
+  void ExposeInterfaces(Engine::DI::RegistrationBuilder<Engine::Asset>& registration) const override {
+    RemoteData::ExposeInterfaces(registration);
+    registration.AsIfInstanceOf<SimpleTSVRemoteData>();
+  }
+
   static constexpr auto Fields() {
     return std::tuple_cat(RemoteData::Fields(),
                           std::tuple{Engine::Field("debugDataUrl", &SimpleTSVRemoteData::debugDataUrl)});
