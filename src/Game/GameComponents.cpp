@@ -1,8 +1,10 @@
 #include "Game/GameComponents.h"
 
 #include "Engine/Application.h"
+#include "Engine/Assets/AssetRegistry.h"
 #include "Engine/Scene/ComponentRegistry.h"
 #include "Game/Common/UI/ComponentRegistration.h"
+#include "Game/Core/Controller/Balance.h"
 #include "Game/Core/Controller/DisplayInitializer.h"
 #include "Game/Core/Controller/Initializer.h"
 #include "Game/Core/Controller/SceneLoader.h"
@@ -21,6 +23,9 @@ void RegisterGameTypes(Engine::Application& app) {
   components.Register<Core::Controller::Initializer>("Initializer");
   components.Register<Core::Controller::SceneLoader>("SceneLoader");
   components.Register<Core::UI::SaveFailureNotice>("SaveFailureNotice");
+
+  Engine::AssetRegistry& assets = app.Assets();
+  assets.Register<Core::Controller::Balance>("Balance");
 }
 
 }  // namespace Game

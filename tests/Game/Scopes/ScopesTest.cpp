@@ -92,7 +92,8 @@ TEST(ShippedScopes, RegisterWhatTheyList) {
   auto* root = app.Scenes().FindObjectOfType<Game::Scopes::ProjectRootScopeContext>(true);
   ASSERT_NE(root, nullptr);
   EXPECT_EQ(root->GetScope()->Describe(),
-            (std::vector<std::string>{"Quillfern::Persistence::Storage as Quillfern::Persistence::Storage"}));
+            (std::vector<std::string>{"Quillfern::Persistence::Storage as Quillfern::Persistence::Storage",
+                                      "Engine::Asset as Game::Core::Controller::Balance"}));
 
   for (int frame = 0; frame < 10 && app.Scenes().GetActiveScene().GetName() != "Location_1"; ++frame) {
     app.Step(1.0f / 60.0f);
