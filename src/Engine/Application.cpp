@@ -9,6 +9,7 @@
 #include "Engine/Audio/SilentAudioBackend.h"
 #include "Engine/EngineComponents.h"
 #include "Engine/Navigation/NavMesh.h"
+#include "Engine/Net/OfflineHttpClient.h"
 #include "Engine/Input/EventSystem.h"
 #include "Engine/Object/Component.h"
 #include "Engine/Object/GameObject.h"
@@ -39,6 +40,7 @@ Application::Application(ApplicationSettings applicationSettings)
       loop(std::make_unique<PlayerLoop>(*this)),
       navMesh(std::make_unique<NavMesh>(*this)),
       audioBackend(std::make_unique<SilentAudioBackend>()),
+      http(std::make_unique<OfflineHttpClient>()),
       assets(std::make_unique<AssetRegistry>(*this)),
       scenes(std::make_unique<SceneManager>(*this)),
       services(std::make_unique<ServiceStore>(*this)) {
@@ -51,6 +53,8 @@ Application::Application(ApplicationSettings applicationSettings)
   loop->OnAfterUpdate.Add(&tweens, &TweenManager::Update);
   // Agents move after every component's FixedUpdate of the step.
   loop->OnFixedUpdate.Add(navMesh.get(), &NavMesh::FixedStep);
+  // Transfers advance before anything of the frame looks at them.
+  loop->OnBeginFrame.Add(this, &Application::PollHttp);
   // Input first, then the canvases, so the event system picks what lies under this frame's
   // pointer with this frame's layout. The second layout pass readies the canvases for drawing.
   loop->OnBeginFrame.Add(&input, &InputState::BeginFrame);
@@ -102,6 +106,16 @@ PlayerPrefs& Application::GetPlayerPrefs() {
 void Application::Quit() { quitRequested = true; }
 
 void Application::Step(float realDelta) { loop->Step(realDelta); }
+
+void Application::SetHttpClient(std::unique_ptr<HttpClient> client) {
+  if (client == nullptr) {
+    logger.LogError("SetHttpClient: a null client is refused; the current one stays");
+    return;
+  }
+  http = std::move(client);
+}
+
+void Application::PollHttp() { http->Poll(); }
 
 void Application::SetAudioBackend(std::unique_ptr<IAudioBackend> backend) {
   if (backend == nullptr) {

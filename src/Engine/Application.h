@@ -33,6 +33,7 @@ class IAudioBackend;
 class NavMesh;
 class PlayerPrefs;
 class EventSystem;
+class HttpClient;
 class PlayerLoop;
 class SceneManager;
 namespace UI {
@@ -87,6 +88,11 @@ class Application {
   // Changes whenever the backend is replaced, so sources know their voices went with it.
   std::uint64_t AudioBackendGeneration() const { return audioBackendGeneration; }
 
+  // HTTP GET for fetched tables, polled by the frame loop once per frame. Until a client is set
+  // every request fails at once ("No HTTP client in this run"). Null is refused.
+  HttpClient& Http() { return *http; }
+  void SetHttpClient(std::unique_ptr<HttpClient> client);
+
   // Runs one frame that took realDelta seconds of real time.
   void Step(float realDelta);
   // Advanced by the frame loop after Update, on this application's clock.
@@ -126,6 +132,8 @@ class Application {
   Event<> Quitting;
 
  private:
+  void PollHttp();
+
   ApplicationSettings settings;
   // Before everything that owns objects: they count themselves out as they are freed.
   SceneChanges changes;
@@ -152,6 +160,7 @@ class Application {
   std::unique_ptr<NavMesh> navMesh;
   std::unique_ptr<IAudioBackend> audioBackend;
   std::uint64_t audioBackendGeneration = 0;
+  std::unique_ptr<HttpClient> http;
   // Outlives the scenes and the services, which may read their assets while they go.
   std::unique_ptr<AssetRegistry> assets;
   // After the loop: its objects use everything above while they are torn down.

@@ -24,6 +24,11 @@ class Asset : public Object {
   // adds (registration.AsIfInstanceOf<IBalanceTable>() ...): C++ cannot list a type's bases.
   virtual void ExposeInterfaces(DI::RegistrationBuilder<Asset>& registration) const { (void)registration; }
 
+  // Called by the registry once the fields of the asset's file are read (not for an asset
+  // made in code): where an asset starts what its data asks for. An exception is logged
+  // as an error "<file>: <what>" and the asset is still used.
+  virtual void OnLoaded() {}
+
   // The name it was registered under, else its C++ name.
   std::string_view TypeName() const override;
   // The path below assets/ it was read from ("Tables/Buildings"); empty for one made in code.

@@ -1,6 +1,7 @@
 #include "Engine/Assets/AssetRegistry.h"
 
 #include <algorithm>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -201,6 +202,11 @@ AssetRegistry::LoadResult AssetRegistry::Load(std::string_view path, const Type*
   } nesting(depth);
   type->Read(*asset, document, context);
   Report(file, context.Problems());
+  try {
+    asset->OnLoaded();
+  } catch (const std::exception& exception) {
+    app.GetLogger().LogError(file + ": " + exception.what());
+  }
   result.Value = asset;
   return result;
 }

@@ -1,16 +1,13 @@
 #pragma once
-// The registry through which controllers reach the balance tables by type: one asset
-// (data/assets/Game/Balance.json) listing the tables and other data assets in authored order.
-// Controllers take it from the application scope and ask for the table they read:
+// The registry through which controllers reach the balance tables by type:
 //
 //   const BuildingsInfo* buildings = balance.Get<BuildingsInfo>();
 //
-// Get never fetches, creates or caches anything: it walks the list as authored, so the first
-// entry that is a T (or derives from T) wins, and an empty or unusable entry is passed over.
-// Every table a controller asks for must be listed; a missing one reads as null.
+// tables is authored with the game data (data/assets/Balance.json); Get answers the first entry,
+// in list order, that is a T or derives from T, or null. It never fetches, makes or caches
+// anything, so every table a controller asks for must be listed.
 
 #include <tuple>
-#include <utility>
 #include <vector>
 
 #include "Engine/Assets/Asset.h"
@@ -23,8 +20,8 @@ class Balance : public Engine::Asset {
  public:
   template <class T>
   T* Get() const {
-    for (const auto& table : tables) {
-      if (T* typed = dynamic_cast<T*>(table.Get())) return typed;
+    for (const Engine::AssetRef<Engine::Asset>& entry : tables) {
+      if (auto* table = dynamic_cast<T*>(entry.Get())) return table;
     }
     return nullptr;
   }

@@ -105,7 +105,7 @@ TEST(ShippedBalance, TheApplicationScopeRegistersIt) {
   ASSERT_NE(root, nullptr);
   Balance* balance = root->GetScope()->TryResolve<Balance>();
   ASSERT_NE(balance, nullptr);
-  EXPECT_EQ(balance->GetPath(), "Game/Balance");
+  EXPECT_EQ(balance->GetPath(), "Balance");
   for (const auto& table : balance->Tables()) EXPECT_TRUE(table) << "unusable entry " << table.Path();
   EXPECT_TRUE(log.Warnings().empty()) << log.Warnings().front();
   app.Quitting.Invoke();
