@@ -97,6 +97,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments, const En
   auto* frames = cli.add_option("--frames", frameLimit, "Stop after N frames");
   auto* seconds = cli.add_option("--seconds", secondsLimit, "Stop after S seconds of game time");
   cli.add_flag("--autoplay", options.Autoplay, "Let the bot play");
+  cli.add_flag("--balancer", options.Balancer,
+               "Open the balance start screen first: reload the tables, keep and restore save snapshots");
   std::string windowSize;
   std::string screenshot;
   auto* window = cli.add_option("--window", windowSize, "Window size in points, WIDTHxHEIGHT (default 540x960)");
@@ -164,6 +166,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments, const En
     }
     options.Seed = value;
     options.SeedGiven = true;
+  }
+  if (options.Balancer && !options.Scene.empty()) {
+    return Fail("--balancer: the start screen opens before the game's first scene; leave out --scene");
   }
   if (!options.Scene.empty() && !IsValidSceneName(options.Scene)) {
     return Fail("--scene: '" + options.Scene + "' is not a scene name (letters, digits, '_' and '-' only)");

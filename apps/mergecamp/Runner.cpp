@@ -19,6 +19,7 @@
 #include "Engine/Audio/SilentAudioBackend.h"
 #include "Frontend/MixerAudio.h"
 #include "Frontend/MixerAudioBackend.h"
+#include "Game/Core/Utils/Balancer.h"
 #include "Game/GameComponents.h"
 
 namespace Mergecamp {
@@ -131,7 +132,8 @@ RunOutcome RunGame(const Options& options) {
     }
   }
 
-  const std::string scene = options.Scene.empty() ? FirstScene : options.Scene;
+  if (options.Balancer) Game::Core::Utils::Balancer::EnableScreen(app);
+  const std::string scene = !options.Scene.empty() ? options.Scene : options.Balancer ? BalancerScene : FirstScene;
   const auto loaded = app.Scenes().LoadSceneNow(scene);
   if (!loaded.Loaded) return Failure(1, loaded.Error);
 

@@ -9,6 +9,8 @@
 #include "Game/Core/Controller/Initializer.h"
 #include "Game/Core/Controller/SceneLoader.h"
 #include "Game/Core/UI/SaveFailureNotice.h"
+#include "Game/Core/Utils/Balancer.h"
+#include "Game/Core/Utils/BalancerSnapshot.h"
 #include "Game/Scopes/LocationScopeContext.h"
 #include "Game/Scopes/ProjectRootScopeContext.h"
 
@@ -23,6 +25,8 @@ void RegisterGameTypes(Engine::Application& app) {
   components.Register<Core::Controller::Initializer>("Initializer");
   components.Register<Core::Controller::SceneLoader>("SceneLoader");
   components.Register<Core::UI::SaveFailureNotice>("SaveFailureNotice");
+  components.Register<Core::Utils::Balancer>("Balancer");
+  components.Register<Core::Utils::BalancerSnapshot>("BalancerSnapshot");
 
   Engine::AssetRegistry& assets = app.Assets();
   assets.Register<Core::Controller::Balance>("Balance");

@@ -13,8 +13,8 @@ namespace ShippedScenesTests {
 // Every scene of the start-up chain and every location loads from the shipped content without
 // a single problem (an unknown type or field, a reference that names nothing).
 TEST(ShippedScenes, LoadCleanly) {
-  for (const std::string name : {"Boot", "Game", "SceneLoader", "Location_1", "Location_2", "Location_3", "Location_4",
-                                 "Location_5"}) {
+  for (const std::string name : {"Balancer", "Boot", "Game", "SceneLoader", "Location_1", "Location_2", "Location_3",
+                                 "Location_4", "Location_5"}) {
     TestSupport::TempDir userData;
     Engine::Application app(
         TestSupport::SettingsFor(std::filesystem::path(MERGECAMP_SOURCE_DIR) / "data", userData.Path()));
