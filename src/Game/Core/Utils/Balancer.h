@@ -136,7 +136,7 @@ class Balancer : public Engine::Component {
   Engine::Ref<Engine::UI::Button> selectButton;
   std::vector<Engine::AssetRef<Quillfern::Helpers::Utils::RemoteData>> remoteBalances;
   Engine::Ref<Engine::GameObject> snapshotsParent;
-  // The row template (data/templates/), a BalancerSnapshot on its root.
+  // The row template (data/templates/, "Balancer/Snapshot"), a BalancerSnapshot on its root.
   std::string snapshotTemplate;
   Engine::Ref<Engine::GameObject> snapshotDialog;
   Engine::Ref<Engine::UI::InputField> snapshotDialogInput;

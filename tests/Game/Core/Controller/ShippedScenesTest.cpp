@@ -33,4 +33,26 @@ TEST(ShippedScenes, LoadCleanly) {
   }
 }
 
+// Every shipped template, the game's own ones included, instantiates with the game's types
+// without a single problem.
+TEST(ShippedTemplates, InstantiateCleanly) {
+  const std::filesystem::path root = std::filesystem::path(MERGECAMP_SOURCE_DIR) / "data" / "templates";
+  TestSupport::TempDir userData;
+  Engine::Application app(TestSupport::SettingsFor(root.parent_path(), userData.Path()));
+  Game::RegisterGameTypes(app);
+  TestSupport::LogCapture log(app.GetLogger());
+  int count = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+    if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
+    const std::string name = std::filesystem::relative(entry.path(), root).replace_extension().generic_string();
+    log.messages.clear();
+    EXPECT_NE(app.Scenes().Instantiate(name), nullptr) << name;
+    app.Step(1.0f / 60.0f);
+    EXPECT_TRUE(log.messages.empty()) << name << ": " << log.messages.front().Message;
+    ++count;
+  }
+  EXPECT_GE(count, 5);
+  app.Quitting.Invoke();
+}
+
 }  // namespace ShippedScenesTests
