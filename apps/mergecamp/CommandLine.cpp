@@ -106,6 +106,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments, const En
   auto* frames = cli.add_option("--frames", frameLimit, "Stop after N frames");
   auto* seconds = cli.add_option("--seconds", secondsLimit, "Stop after S seconds of game time");
   cli.add_flag("--autoplay", options.Autoplay, "Let the bot play");
+  cli.add_flag("--balancer", options.Balancer,
+               "Open the balance start screen first: reload the tables, keep and restore save snapshots");
   std::string windowSize;
   std::string screenshot;
   auto* window = cli.add_option("--window", windowSize, "Window size in points, WIDTHxHEIGHT (default 540x960)");
@@ -181,6 +183,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments, const En
       return Fail("--press: expected a scene path of 1 to " + std::to_string(MaxPressPathLength) +
                   " characters without control characters (for example \"Canvas/Settings Button\")");
     }
+  }
+  if (options.Balancer && !options.Scene.empty()) {
+    return Fail("--balancer: the start screen opens before the game's first scene; leave out --scene");
   }
   if (!options.Scene.empty() && !IsValidSceneName(options.Scene)) {
     return Fail("--scene: '" + options.Scene + "' is not a scene name (letters, digits, '_' and '-' only)");

@@ -20,6 +20,8 @@ struct Options {
   std::optional<std::int64_t> Frames;
   std::optional<double> Seconds;
   bool Autoplay = false;
+  // Open the balance start screen (scene "Balancer") before the game's first scene.
+  bool Balancer = false;
   // The window's size in points (--window); also the screen of a headless screenshot.
   int WindowWidth = 540;
   int WindowHeight = 960;

@@ -24,6 +24,7 @@
 #include "Engine/Net/CurlHttpClient.h"
 #include "Frontend/MixerAudio.h"
 #include "Frontend/MixerAudioBackend.h"
+#include "Game/Core/Utils/Balancer.h"
 #include "Game/GameComponents.h"
 
 namespace Mergecamp {
@@ -174,7 +175,8 @@ RunOutcome RunGame(const Options& options) {
     }
   }
 
-  const std::string scene = options.Scene.empty() ? FirstScene : options.Scene;
+  if (options.Balancer) Game::Core::Utils::Balancer::EnableScreen(app);
+  const std::string scene = !options.Scene.empty() ? options.Scene : options.Balancer ? BalancerScene : FirstScene;
   const auto loaded = app.Scenes().LoadSceneNow(scene);
   if (!loaded.Loaded) return Failure(1, loaded.Error);
 

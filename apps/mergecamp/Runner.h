@@ -11,6 +11,8 @@ namespace Mergecamp {
 
 // The scene the game starts at unless --scene says otherwise.
 inline constexpr const char* FirstScene = "Boot";
+// The balance start screen that --balancer opens first; its PLAY goes on to FirstScene.
+inline constexpr const char* BalancerScene = "Balancer";
 
 struct RunOutcome {
   int ExitCode = 0;

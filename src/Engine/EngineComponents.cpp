@@ -23,6 +23,7 @@
 #include "Engine/UI/GraphicRaycaster.h"
 #include "Engine/UI/GridLayoutGroup.h"
 #include "Engine/UI/Image.h"
+#include "Engine/UI/InputField.h"
 #include "Engine/UI/LayoutElement.h"
 #include "Engine/UI/LayoutGroup.h"
 #include "Engine/UI/MeshGraphic.h"
@@ -55,6 +56,7 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
   registry.Register<UI::MeshGraphic>("MeshGraphic");
   registry.Register<UI::Selectable>("Selectable");
   registry.Register<UI::Button>("Button");
+  registry.Register<UI::InputField>("InputField");
   registry.Register<UI::Toggle>("Toggle");
   registry.Register<UI::ToggleGroup>("ToggleGroup");
   registry.Register<UI::LayoutElement>("LayoutElement");

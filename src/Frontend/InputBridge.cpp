@@ -118,6 +118,10 @@ void InputBridge::Handle(const SDL_Event& event, Engine::Application& app) const
     case SDL_KEYUP:
       input.ReleaseKey(KeyFromSdl(event.key.keysym.sym));
       return;
+    case SDL_TEXTINPUT:
+      if (event.text.windowID != window.Id()) return;
+      input.AddText(event.text.text);
+      return;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {

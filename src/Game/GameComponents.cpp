@@ -14,6 +14,8 @@
 #include "Game/Core/UI/SaveFailureNotice.h"
 #include "Game/Modal/UI/SettingsModal.h"
 #include "Game/Core/Utils/TablesRefetchKey.h"
+#include "Game/Core/Utils/Balancer.h"
+#include "Game/Core/Utils/BalancerSnapshot.h"
 #include "Game/Scopes/LocationScopeContext.h"
 #include "Game/Scopes/ProjectRootScopeContext.h"
 
@@ -33,6 +35,8 @@ void RegisterGameTypes(Engine::Application& app) {
   // Generators only: a clip is synthesised when the window's backend first plays it.
   Audio::SoundContent::Add(app.Services().Get<Engine::GeneratedAudioClips>());
   components.Register<Core::Utils::TablesRefetchKey>("TablesRefetchKey");
+  components.Register<Core::Utils::Balancer>("Balancer");
+  components.Register<Core::Utils::BalancerSnapshot>("BalancerSnapshot");
 
   Engine::AssetRegistry& assets = app.Assets();
   assets.Register<Core::Controller::Balance>("Balance");

@@ -62,6 +62,13 @@ TEST_F(CommandLine, GoodValuesAreParsed) {
   EXPECT_EQ(options.Scene, "Showroom");
 }
 
+TEST_F(CommandLine, TheBalancerSwitchIsOffUnlessGiven) {
+  EXPECT_FALSE(Parse({}).Parsed.Balancer);
+  const auto result = Parse({"--balancer", "--headless"});
+  ASSERT_EQ(result.Action, ParseResult::Outcome::Run) << result.Error;
+  EXPECT_TRUE(result.Parsed.Balancer);
+}
+
 struct BadCase {
   std::vector<std::string> Arguments;
   std::string ErrorMentions;
@@ -98,6 +105,7 @@ TEST_F(CommandLine, BadValuesGiveOneLineAndExitCodeTwo) {
       {{"--press", ""}, "--press"},
       {{"--press", "Canvas/\x01Button"}, "--press"},
       {{"--press", std::string(257, 'a')}, "--press"},
+      {{"--balancer", "--scene", "Boot"}, "--balancer"},
   };
   for (const auto& c : cases) {
     const auto result = Parse(c.Arguments);

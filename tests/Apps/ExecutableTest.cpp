@@ -245,6 +245,18 @@ TEST_F(Executable, AFirstRunWalksToTheSavedLocationAndWritesTheSixSlots) {
       << run.Stderr;
 }
 
+// The start screen waits for the developer: nothing of the game starts, no save is touched.
+TEST_F(Executable, TheBalancerSwitchOpensTheStartScreenFirst) {
+  fs::create_directories(scratch / "data" / "snap_kept");
+  std::ofstream(scratch / "data" / "snap_kept" / "Economy.slot") << "{}";
+  const auto run = RunGame("--headless " + Shipped() + "--balancer --frames 10", scratch);
+  ASSERT_EQ(run.ExitCode, 0) << run.Stderr;
+  EXPECT_NE(run.Stderr.find("mergecamp: scenes Balancer\n"), std::string::npos) << run.Stderr;
+  EXPECT_EQ(run.Stderr.find("-> Boot"), std::string::npos) << run.Stderr;
+  EXPECT_FALSE(fs::exists(scratch / "data" / "Economy.slot"));
+  EXPECT_EQ(ReadFile(scratch / "data" / "snap_kept" / "Economy.slot"), "{}");
+}
+
 TEST_F(Executable, ATerminatedRunLeavesEverySlotLoadable) {
   const fs::path content = PlainContent(scratch);
   const fs::path out = scratch / "stdout.txt";

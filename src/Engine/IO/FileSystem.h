@@ -42,6 +42,20 @@ class FileSystem {
   virtual std::error_code LastWriteTime(const std::filesystem::path& file, Clock::time_point& time) = 0;
   // exists is false (and no error is reported) when nothing has that name.
   virtual std::error_code Exists(const std::filesystem::path& file, bool& exists) = 0;
+
+  // Folder operations of the developer tools (save snapshots); the save code never needs them,
+  // so a fake may leave them out: then they report ENOSYS.
+  // Names of the folders directly in folder (symbolic links are not followed, so not listed).
+  virtual std::error_code ListFolders(const std::filesystem::path& folder, std::vector<std::string>& names) {
+    (void)folder;
+    names.clear();
+    return std::make_error_code(std::errc::function_not_supported);
+  }
+  // Deletes folder and everything in it; a symbolic link inside is removed, never followed.
+  virtual std::error_code DeleteFolder(const std::filesystem::path& folder) {
+    (void)folder;
+    return std::make_error_code(std::errc::function_not_supported);
+  }
 };
 
 }  // namespace Engine

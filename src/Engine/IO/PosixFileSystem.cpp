@@ -37,7 +37,10 @@ class Descriptor {
 
 }  // namespace
 
-std::error_code PosixFileSystem::List(const std::filesystem::path& folder, std::vector<std::string>& names) {
+namespace PosixFileSystemDetail {
+
+// The entries of folder whose type (symbolic links not followed) is wanted.
+std::error_code ListEntries(const std::filesystem::path& folder, std::vector<std::string>& names, bool folders) {
   names.clear();
   const std::unique_ptr<DIR, int (*)(DIR*)> directory(::opendir(folder.c_str()), &::closedir);
   if (directory == nullptr) return LastError();
@@ -50,15 +53,35 @@ std::error_code PosixFileSystem::List(const std::filesystem::path& folder, std::
     }
     const std::string_view name(entry->d_name);
     if (name == "." || name == "..") continue;
-    bool regular = entry->d_type == DT_REG;
+    bool wanted = entry->d_type == (folders ? DT_DIR : DT_REG);
     if (entry->d_type == DT_UNKNOWN) {
       struct stat info {};
-      regular = ::fstatat(::dirfd(directory.get()), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
-                S_ISREG(info.st_mode);
+      wanted = ::fstatat(::dirfd(directory.get()), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+               (folders ? S_ISDIR(info.st_mode) : S_ISREG(info.st_mode));
     }
-    if (regular) names.emplace_back(name);
+    if (wanted) names.emplace_back(name);
   }
   return {};
+}
+
+}  // namespace PosixFileSystemDetail
+
+std::error_code PosixFileSystem::List(const std::filesystem::path& folder, std::vector<std::string>& names) {
+  return PosixFileSystemDetail::ListEntries(folder, names, false);
+}
+
+std::error_code PosixFileSystem::ListFolders(const std::filesystem::path& folder, std::vector<std::string>& names) {
+  return PosixFileSystemDetail::ListEntries(folder, names, true);
+}
+
+std::error_code PosixFileSystem::DeleteFolder(const std::filesystem::path& folder) {
+  struct stat info {};
+  if (::lstat(folder.c_str(), &info) != 0) return LastError();
+  if (!S_ISDIR(info.st_mode)) return {ENOTDIR, std::generic_category()};
+  // remove_all removes symbolic links themselves and never descends through them.
+  std::error_code error;
+  std::filesystem::remove_all(folder, error);
+  return error;
 }
 
 std::error_code PosixFileSystem::Read(const std::filesystem::path& file, std::string& bytes) {

@@ -25,6 +25,8 @@ class PosixFileSystem final : public FileSystem {
   std::error_code SyncDirectory(const std::filesystem::path& folder) override;
   std::error_code LastWriteTime(const std::filesystem::path& file, Clock::time_point& time) override;
   std::error_code Exists(const std::filesystem::path& file, bool& exists) override;
+  std::error_code ListFolders(const std::filesystem::path& folder, std::vector<std::string>& names) override;
+  std::error_code DeleteFolder(const std::filesystem::path& folder) override;
 };
 
 }  // namespace Engine

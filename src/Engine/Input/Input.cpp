@@ -25,6 +25,7 @@ bool Input::AnyKeyDown() { return State().AnyKeyDown(); }
 int Input::TouchCount() { return State().TouchCount(); }
 Touch Input::GetTouch(int index) { return State().GetTouch(index); }
 bool Input::TouchSupported() { return State().TouchSupported(); }
+std::string_view Input::InputString() { return State().InputString(); }
 glm::vec3 Input::Acceleration() { return State().Acceleration(); }
 
 }  // namespace Engine

@@ -5,6 +5,8 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include <string_view>
+
 #include "Engine/Input/InputState.h"
 
 namespace Engine {
@@ -25,6 +27,7 @@ class Input {
   static Touch GetTouch(int index);
   static bool TouchSupported();
   static glm::vec3 Acceleration();
+  static std::string_view InputString();
 };
 
 }  // namespace Engine

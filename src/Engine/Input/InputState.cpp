@@ -116,6 +116,16 @@ void InputState::ReleaseAll() {
   }
 }
 
+void InputState::AddText(std::string_view utf8) {
+  std::size_t room = MaxTypedText - pending.typedLength;
+  if (utf8.size() > room) {
+    // Never keep half a character: back up to the start of the one that does not fit.
+    while (room > 0 && (static_cast<unsigned char>(utf8[room]) & 0xC0u) == 0x80u) --room;
+    utf8 = utf8.substr(0, room);
+  }
+  for (const char c : utf8) pending.typed[pending.typedLength++] = c;
+}
+
 void InputState::BeginFrame() {
   current = pending;
   pending.buttonsDown = {};
@@ -123,6 +133,7 @@ void InputState::BeginFrame() {
   pending.keysDown.reset();
   pending.keysUp.reset();
   pending.scroll = glm::vec2(0.0f);
+  pending.typedLength = 0;
   // Lifted fingers leave; the others stay still until they are moved again.
   int kept = 0;
   for (int i = 0; i < pending.touchCount; ++i) {

@@ -1,5 +1,5 @@
 #pragma once
-// The input of one application: mouse, touches, keys and the accelerometer.
+// The input of one application: mouse, touches, keys, typed text and the accelerometer.
 //
 // Two faces. The front end (or a test) feeds events as they arrive with the Set/Press/
 // Release/Touch calls; the game reads what the current frame shows with the Get calls. Fed
@@ -13,6 +13,8 @@
 
 #include <array>
 #include <bitset>
+#include <cstddef>
+#include <string_view>
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -36,6 +38,8 @@ class InputState {
   static constexpr int MouseButtonCount = 3;
   // Touches beyond this many at once are ignored.
   static constexpr int MaxTouches = 10;
+  // Bytes of typed text one frame keeps; more (a paste) is cut at a character's start.
+  static constexpr std::size_t MaxTypedText = 64;
 
   // What this frame shows.
   glm::vec2 MousePosition() const { return current.mousePosition; }
@@ -53,6 +57,9 @@ class InputState {
   // index 0 .. TouchCount() - 1, in the order the touches began.
   const Touch& GetTouch(int index) const;
   glm::vec3 Acceleration() const { return current.acceleration; }
+  // The text typed for this frame (UTF-8, as the keyboard layout composed it); text fields
+  // read it, the game's keys stay KeyCodes.
+  std::string_view InputString() const { return {current.typed.data(), current.typedLength}; }
   // Whether the device has a touch screen (game code picks touch or mouse handling by it).
   bool TouchSupported() const { return touchSupported; }
   void SetTouchSupported(bool value) { touchSupported = value; }
@@ -70,6 +77,8 @@ class InputState {
   void EndTouch(int fingerId, glm::vec2 position);
   void CancelTouch(int fingerId);
   void SetAcceleration(glm::vec3 value) { pending.acceleration = value; }
+  // Appends typed text (UTF-8) for the next frame.
+  void AddText(std::string_view utf8);
   // Lifts every button, key and finger (the window lost focus).
   void ReleaseAll();
 
@@ -90,6 +99,8 @@ class InputState {
     Keys keysUp;
     std::array<Touch, MaxTouches> touches{};
     int touchCount = 0;
+    std::array<char, MaxTypedText> typed{};
+    std::size_t typedLength = 0;
   };
 
   static bool ValidButton(int button) { return button >= 0 && button < MouseButtonCount; }

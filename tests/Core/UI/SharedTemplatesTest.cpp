@@ -17,11 +17,12 @@ namespace SharedTemplatesTests {
 
 std::filesystem::path ShippedContent() { return std::filesystem::path(MERGECAMP_SOURCE_DIR) / "data"; }
 
-// Every shipped template, by the name scenes place it with ("UI/Button").
+// Every shipped template of the toolkit (data/templates/UI), by the name scenes place it with
+// ("UI/Button"). The game's own templates use game types; the game's tests instantiate those.
 std::vector<std::string> ShippedTemplates() {
   std::vector<std::string> names;
   const std::filesystem::path root = ShippedContent() / "templates";
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(root / "UI")) {
     if (entry.is_regular_file() && entry.path().extension() == ".json") {
       names.push_back(std::filesystem::relative(entry.path(), root).replace_extension().generic_string());
     }

@@ -76,4 +76,29 @@ TEST_F(PosixFiles, FailuresReportTheSystemError) {
   EXPECT_EQ(files.Read(folder, bytes).value(), EISDIR);
 }
 
+// Folders are listed without files or links, and deleting one never follows a link out of it.
+TEST_F(PosixFiles, FoldersAreListedAndDeletedWithoutFollowingLinks) {
+  const fs::path outside = folder / "outside";
+  fs::create_directories(outside);
+  files.Write(outside / "keep.slot", "kept", true);
+  fs::create_directories(folder / "data" / "snap_a" / "deep");
+  files.Write(folder / "data" / "snap_a" / "deep" / "x.slot", "x", true);
+  files.Write(folder / "data" / "Economy.slot", "e", true);
+  fs::create_directory_symlink(outside, folder / "data" / "snap_link");
+  fs::create_directory_symlink(outside, folder / "data" / "snap_a" / "link");
+
+  std::vector<std::string> names;
+  ASSERT_FALSE(files.ListFolders(folder / "data", names));
+  EXPECT_EQ(names, (std::vector<std::string>{"snap_a"}));
+
+  ASSERT_FALSE(files.DeleteFolder(folder / "data" / "snap_a"));
+  EXPECT_FALSE(fs::exists(folder / "data" / "snap_a"));
+  EXPECT_EQ(Contents(outside / "keep.slot"), "kept") << "the link inside went, not what it leads to";
+  EXPECT_EQ(files.DeleteFolder(folder / "data" / "snap_link").value(), ENOTDIR);
+  EXPECT_EQ(files.DeleteFolder(folder / "data" / "Economy.slot").value(), ENOTDIR);
+  EXPECT_EQ(files.DeleteFolder(folder / "data" / "missing").value(), ENOENT);
+  EXPECT_EQ(files.ListFolders(folder / "missing", names).value(), ENOENT);
+  EXPECT_TRUE(fs::exists(outside / "keep.slot"));
+}
+
 }  // namespace

@@ -130,3 +130,27 @@ TEST_F(InputStateTest, TheFacadeReadsTheCurrentApplication) {
 }
 
 }  // namespace
+
+namespace InputStateTests {
+
+// Typed text shows for one frame, in the order typed, and a paste beyond the frame's room is
+// cut before a character, never inside one.
+TEST_F(InputStateTest, TypedTextShowsForOneFrameAndIsCutAtACharacter) {
+  InputState& input = app.GetInput();
+  input.AddText("sn");
+  input.AddText("\xC3\xA9p");  // é then p
+  EXPECT_EQ(input.InputString(), "") << "fed text waits for the next frame";
+  Step();
+  EXPECT_EQ(input.InputString(), "sn\xC3\xA9p");
+  EXPECT_EQ(Engine::Input::InputString(), "sn\xC3\xA9p");
+  Step();
+  EXPECT_EQ(input.InputString(), "");
+
+  input.AddText(std::string(InputState::MaxTypedText - 1, 'a'));
+  input.AddText("\xC3\xA9");  // two bytes, one byte of room
+  input.AddText("b");
+  Step();
+  EXPECT_EQ(input.InputString(), std::string(InputState::MaxTypedText - 1, 'a') + "b");
+}
+
+}  // namespace InputStateTests

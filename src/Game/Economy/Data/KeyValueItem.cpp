@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "Engine/Text/NumberFormat.h"
 #include "Quillfern/Helpers/Extensions/ExtensionsString.h"
@@ -11,8 +12,9 @@ namespace Game::Economy::Data {
 
 using Quillfern::Helpers::Extensions::ExtensionsString;
 
-namespace {
+namespace KeyValueItemText {
 
+// Every piece between separators, empty ones included.
 std::vector<std::string_view> SplitAll(std::string_view text, std::string_view separators) {
   std::vector<std::string_view> tokens;
   std::size_t start = 0;
@@ -25,9 +27,21 @@ std::vector<std::string_view> SplitAll(std::string_view text, std::string_view s
   return tokens;
 }
 
-}  // namespace
+}  // namespace KeyValueItemText
+
+bool KeyValueItem::TryParseAmount(std::string_view text, float& amount) {
+  float read = 0.0f;
+  if (Quillfern::Helpers::Utils::TryParseInvariant(text, read, Quillfern::Helpers::Utils::NumberStyle::Float) &&
+      std::isfinite(read)) {
+    amount = read;
+    return true;
+  }
+  amount = 0.0f;
+  return false;
+}
 
 bool KeyValueItem::TryParse(std::string_view value, std::vector<KeyValueItem>& result) {
+  using KeyValueItemText::SplitAll;
   result.clear();
   if (ExtensionsString::IsBlank(value)) return false;
   for (const std::string_view piece : SplitAll(value, ",")) {
@@ -36,14 +50,7 @@ bool KeyValueItem::TryParse(std::string_view value, std::vector<KeyValueItem>& r
     std::vector<std::string_view> tokens = SplitAll(ExtensionsString::Trim(piece), "= ");
     std::string id;
     if (tokens.size() >= 2) {
-      float amount = 0;
-      if (Quillfern::Helpers::Utils::TryParseInvariant(tokens.back(), amount,
-                                                       Quillfern::Helpers::Utils::NumberStyle::Float)) {
-        tokens.pop_back();
-      } else {
-        amount = 0;
-      }
-      item.Value = amount;
+      if (TryParseAmount(tokens.back(), item.Value)) tokens.pop_back();
       for (std::size_t i = 0; i < tokens.size(); ++i) {
         if (i > 0) id.push_back(' ');
         id.append(tokens[i]);

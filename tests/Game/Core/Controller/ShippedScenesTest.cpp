@@ -13,8 +13,8 @@ namespace ShippedScenesTests {
 // Every scene of the start-up chain and every location loads from the shipped content without
 // a single problem (an unknown type or field, a reference that names nothing).
 TEST(ShippedScenes, LoadCleanly) {
-  for (const std::string name : {"Boot", "Game", "SceneLoader", "Location_1", "Location_2", "Location_3", "Location_4",
-                                 "Location_5"}) {
+  for (const std::string name : {"Balancer", "Boot", "Game", "SceneLoader", "Location_1", "Location_2", "Location_3",
+                                 "Location_4", "Location_5"}) {
     TestSupport::TempDir userData;
     Engine::Application app(
         TestSupport::SettingsFor(std::filesystem::path(MERGECAMP_SOURCE_DIR) / "data", userData.Path()));
@@ -31,6 +31,28 @@ TEST(ShippedScenes, LoadCleanly) {
     app.Step(1.0f / 60.0f);
     app.Quitting.Invoke();
   }
+}
+
+// Every shipped template, the game's own ones included, instantiates with the game's types
+// without a single problem.
+TEST(ShippedTemplates, InstantiateCleanly) {
+  const std::filesystem::path root = std::filesystem::path(MERGECAMP_SOURCE_DIR) / "data" / "templates";
+  TestSupport::TempDir userData;
+  Engine::Application app(TestSupport::SettingsFor(root.parent_path(), userData.Path()));
+  Game::RegisterGameTypes(app);
+  TestSupport::LogCapture log(app.GetLogger());
+  int count = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+    if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
+    const std::string name = std::filesystem::relative(entry.path(), root).replace_extension().generic_string();
+    log.messages.clear();
+    EXPECT_NE(app.Scenes().Instantiate(name), nullptr) << name;
+    app.Step(1.0f / 60.0f);
+    EXPECT_TRUE(log.messages.empty()) << name << ": " << log.messages.front().Message;
+    ++count;
+  }
+  EXPECT_GE(count, 5);
+  app.Quitting.Invoke();
 }
 
 }  // namespace ShippedScenesTests
