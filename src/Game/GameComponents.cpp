@@ -3,6 +3,17 @@
 #include "Engine/Application.h"
 #include "Engine/Assets/AssetRegistry.h"
 #include "Engine/Scene/ComponentRegistry.h"
+#include "Game/Battle/Data/BattleEntitiesInfo.h"
+#include "Game/Battle/Data/BattleEntityObjectsContainer.h"
+#include "Game/Battle/Data/BattleUnitsSpawnCountInfo.h"
+#include "Game/Battle/Data/BattleWavesInfo.h"
+#include "Game/Battle/Data/UnitBuffsInfo.h"
+#include "Game/Battle/Data/UnitIconsInfo.h"
+#include "Game/Battle/Data/UnitStatUpgradesInfo.h"
+#include "Game/Battle/Data/UnitsOnLocationsInfo.h"
+#include "Game/Battle/ViewController/BattleEntity.h"
+#include "Game/Battle/ViewController/EntityStatsModifier.h"
+#include "Game/Battle/ViewController/UnitStatsModifier.h"
 #include "Game/Common/UI/ComponentRegistration.h"
 #include "Game/Core/Controller/Balance.h"
 #include "Game/Core/Controller/DisplayInitializer.h"
@@ -23,9 +34,20 @@ void RegisterGameTypes(Engine::Application& app) {
   components.Register<Core::Controller::Initializer>("Initializer");
   components.Register<Core::Controller::SceneLoader>("SceneLoader");
   components.Register<Core::UI::SaveFailureNotice>("SaveFailureNotice");
+  components.Register<Battle::ViewController::BattleEntity>("BattleEntity");
+  components.Register<Battle::ViewController::EntityStatsModifier>("EntityStatsModifier");
+  components.Register<Battle::ViewController::UnitStatsModifier>("UnitStatsModifier");
 
   Engine::AssetRegistry& assets = app.Assets();
   assets.Register<Core::Controller::Balance>("Balance");
+  assets.Register<Battle::Data::BattleEntitiesInfo>("BattleEntitiesInfo");
+  assets.Register<Battle::Data::BattleWavesInfo>("BattleWavesInfo");
+  assets.Register<Battle::Data::BattleUnitsSpawnCountInfo>("BattleUnitsSpawnCountInfo");
+  assets.Register<Battle::Data::UnitBuffsInfo>("UnitBuffsInfo");
+  assets.Register<Battle::Data::UnitsOnLocationsInfo>("UnitsOnLocationsInfo");
+  assets.Register<Battle::Data::UnitStatUpgradesInfo>("UnitStatUpgradesInfo");
+  assets.Register<Battle::Data::UnitIconsInfo>("UnitIconsInfo");
+  assets.Register<Battle::Data::BattleEntityObjectsContainer>("BattleEntityObjectsContainer");
 }
 
 }  // namespace Game
