@@ -9,12 +9,13 @@ using ::Core::Logger::Log;
 using ::Core::Logger::LogTag;
 
 UnitStatsController::UnitStatsController(Engine::DI::Resolver& resolver)
-    : UnitStatsController(resolver.TryResolve<IUpgradeWallet>(), resolver.TryResolve<Core::Controller::Balance>(),
-                          resolver.TryResolve<Quillfern::Persistence::Storage>()) {}
+    : resourcesController(resolver.TryResolve<IUpgradeWallet>()),
+      balance(resolver.TryResolve<Core::Controller::Balance>()),
+      storage(resolver.TryResolve<Quillfern::Persistence::Storage>()) {}
 
 UnitStatsController::UnitStatsController(IUpgradeWallet* resources, const Core::Controller::Balance* balanceRegistry,
-                                         Quillfern::Persistence::Storage* slots)
-    : resourcesController(resources), balance(balanceRegistry), storage(slots) {}
+                                         Data::BattleSlot* slot)
+    : resourcesController(resources), balance(balanceRegistry), battleSlot(slot) {}
 
 std::unique_ptr<UpgradeState> UnitStatsController::MakeState(Data::UpgradeType type) {
   std::shared_ptr<UpgradeState::LevelValue> level;
@@ -23,7 +24,7 @@ std::unique_ptr<UpgradeState> UnitStatsController::MakeState(Data::UpgradeType t
 }
 
 void UnitStatsController::Initialize() {
-  battleSlot = storage != nullptr ? storage->Get<Data::BattleSlot>() : nullptr;
+  if (storage != nullptr) battleSlot = storage->Get<Data::BattleSlot>();
   if (battleSlot == nullptr) Log::TraceError(LogTag::Battle, "BattleSlot not found.");
   attackUpgrade = MakeState(Data::UpgradeType::Attack);
   attackRateUpgrade = MakeState(Data::UpgradeType::AttackRate);

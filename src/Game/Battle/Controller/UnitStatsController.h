@@ -30,8 +30,9 @@ namespace Game::Battle::Controller {
 class UnitStatsController final : public Engine::DI::IInitializable, public Engine::DI::IStartable {
  public:
   explicit UnitStatsController(Engine::DI::Resolver& resolver);
+  // With the battle slot at hand instead of the storage it is taken from.
   UnitStatsController(IUpgradeWallet* resourcesController, const Core::Controller::Balance* balance,
-                      Quillfern::Persistence::Storage* storage);
+                      Data::BattleSlot* battleSlot);
 
   void Initialize() override;
   void Start() override;

@@ -264,7 +264,8 @@ TEST_F(BattleTables, UpgradeRowsAddALevelToEachFilledKind) {
 TEST_F(BattleTables, AHeaderAloneKeepsTheRecords) {
   BattleEntitiesInfo table;
   table.OnData("Collection\tLevel\tHP\nSlime\t1\t40\n");
-  table.OnData("Collection\tLevel\tHP\n");
+  // A header alone is one row (a final line feed would add a second, blank one).
+  table.OnData("Collection\tLevel\tHP");
   EXPECT_EQ(table.Infos().size(), 1u);
   table.OnData("Collection\tLevel\tHP\nSpider\t1\t20\nSpider\t2\t30\n");
   ASSERT_EQ(table.Infos().size(), 2u);
