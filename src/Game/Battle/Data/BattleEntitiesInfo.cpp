@@ -3,12 +3,21 @@
 #include <string>
 
 #include "Game/Core/Utils/EnumParser.h"
+#include "Quillfern/Helpers/Extensions/ExtensionsString.h"
 
 namespace Game::Battle::Data {
 
 using Core::Utils::EnumParser;
 
 void BattleEntitiesInfo::BeginParse() { infos.clear(); }
+
+const BattleEntityInfo* BattleEntitiesInfo::FindInfo(std::string_view collection, int level) const {
+  using Quillfern::Helpers::Extensions::ExtensionsString;
+  for (const BattleEntityInfo& info : infos) {
+    if (info.Id.Level == level && ExtensionsString::EqualsIgnoreCase(info.Id.Collection, collection)) return &info;
+  }
+  return nullptr;
+}
 
 void BattleEntitiesInfo::ParseLine(const Core::Utils::TableRow& columns) {
   if (columns.size() < 3) return;

@@ -8,6 +8,7 @@
 // optional (see BattleEntityInfo for the defaults). Rows keep their order and duplicates are
 // kept: lookups take the first match.
 
+#include <string_view>
 #include <vector>
 
 #include "Game/Battle/Data/BattleEntityInfo.h"
@@ -18,6 +19,9 @@ namespace Game::Battle::Data {
 class BattleEntitiesInfo : public Core::Utils::ColumnRemoteData {
  public:
   const std::vector<BattleEntityInfo>& Infos() const { return infos; }
+  // The first row of that kind (compared ignoring letter case, as an EntityType name is
+  // matched) and level, or null. Valid until the next parse.
+  const BattleEntityInfo* FindInfo(std::string_view collection, int level) const;
 
  protected:
   void BeginParse() override;

@@ -79,6 +79,11 @@ TEST_F(BattleTables, EntityRowsReadEveryColumnAndFallBackToDefaults) {
   EXPECT_EQ(rows[2].AttackType, BattleAttackType::Melee);
   EXPECT_EQ(rows[2].AbilityType, BattleAbilityType::None);
   EXPECT_EQ(rows[2].DamageType, DamageType::Unknown);
+
+  // Lookups take the first of the duplicates and match the kind's name in any letter case.
+  EXPECT_EQ(table.FindInfo("Zerg", 2), &rows[0]);
+  EXPECT_EQ(table.FindInfo("IMP", 1), &rows[1]);
+  EXPECT_EQ(table.FindInfo("Imp", 2), nullptr);
 }
 
 TEST_F(BattleTables, WaveRowsContinueTheLastLocationAndWave) {
