@@ -76,14 +76,22 @@ void BattleEntityObjectsContainer::SetBattleEntities(std::vector<std::string> va
 }
 
 const std::vector<std::optional<BattleEntityObjectsContainer::Described>>& BattleEntityObjectsContainer::Descriptions() {
-  if (descriptions && descriptions->size() == battleEntities.size()) return *descriptions;
+  if (descriptions) return *descriptions;
   Engine::SceneManager& scenes = GetApplication().Scenes();
   descriptions.emplace();
   for (const std::string& templateName : battleEntities) {
     const auto document = Engine::SceneManager::IsValidContentName(templateName) ? scenes.LoadTemplate(templateName)
                                                                           : Engine::SceneManager::TemplateDocument{};
     BattleEntityTemplates::Found found;
-    if (document.Document != nullptr) BattleEntityTemplates::Describe(scenes, *document.Document, found, 0);
+    if (document.Document != nullptr) {
+      BattleEntityTemplates::Describe(scenes, *document.Document, found, 0);
+      if (!found.Any) {
+        Log::TraceWarning(LogTag::Battle, this, "Entity template '" + templateName + "' has no BattleEntity on its root.");
+      }
+    } else {
+      const std::string why = document.Error.empty() ? "not a valid template name" : document.Error;
+      Log::TraceWarning(LogTag::Battle, this, "Entity template '" + templateName + "' cannot be read: " + why);
+    }
     if (found.Any) {
       descriptions->push_back(Described{found.Type, found.Level});
     } else {

@@ -7,7 +7,8 @@
 // Each entry names a template (data/templates/) whose root carries a BattleEntity with its
 // kind and level (in its components, or in the overrides of the template it places). The kind
 // and level of an entry are read from its file the first time a lookup needs them; an entry
-// that cannot be read, or whose root has no BattleEntity, matches nothing.
+// that cannot be read, or whose root has no BattleEntity, is reported then (a warning naming
+// it) and matches nothing.
 //
 // GetEntity(type, level) answers the first entry of that kind and level; without one it logs
 // the warning "Not found entity '<type>' with level '<level>'. Try get first entity with same
@@ -42,7 +43,8 @@ class BattleEntityObjectsContainer : public Engine::Asset {
     ViewController::EntityType Type = ViewController::EntityType::Unknown;
     int Level = 0;
   };
-  // The kind and level of every entry, in list order (none for an unusable one).
+  // The kind and level of every entry, in list order (none for an unusable one); read once,
+  // again after SetBattleEntities.
   const std::vector<std::optional<Described>>& Descriptions();
 
   std::vector<std::string> battleEntities;

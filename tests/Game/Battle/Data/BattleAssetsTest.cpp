@@ -56,7 +56,20 @@ class EntityTemplates : public testing::Test {
   BattleEntityObjectsContainer container;
 };
 
+TEST_F(EntityTemplates, UnusableEntriesAreReportedAtTheFirstLookup) {
+  EXPECT_NE(container.GetEntity(EntityType::Golem, 1), nullptr);
+  const auto warnings = log.Warnings();
+  ASSERT_EQ(warnings.size(), 3u);
+  EXPECT_EQ(warnings[0], "Entity template 'Battle/Rock' has no BattleEntity on its root.");
+  EXPECT_EQ(warnings[1].rfind("Entity template 'Battle/Missing' cannot be read: ", 0), 0u) << warnings[1];
+  EXPECT_EQ(warnings[2], "Entity template '../Outside' cannot be read: not a valid template name");
+  log.messages.clear();
+  EXPECT_NE(container.GetEntity(EntityType::Golem, 1), nullptr);
+  EXPECT_TRUE(log.Warnings().empty());
+}
+
 TEST_F(EntityTemplates, TheKindAndLevelOfEachTemplatePickIt) {
+  container.GetEntity(EntityType::Golem, 1);  // reads the entries
   struct Case {
     EntityType Type;
     int Level;
