@@ -19,15 +19,16 @@
 
 namespace {
 
+// Table assets belong to a running application. It is never destroyed: at exit the thread's
+// list of running applications goes before function statics would, so it is kept alive.
 Engine::Application& App() {
-  static Engine::Application app{Engine::ApplicationSettings{}};
-  static const bool quiet = [] {
+  static Engine::Application* app = [] {
+    auto* made = new Engine::Application(Engine::ApplicationSettings{});
     // Duplicate column names are reported; the fuzzer would spend its time printing them.
-    app.GetLogger().ClearSinks();
-    return true;
+    made->GetLogger().ClearSinks();
+    return made;
   }();
-  (void)quiet;
-  return app;
+  return *app;
 }
 
 void CheckEntities(const Quillfern::Helpers::Utils::TableRows& rows) {
