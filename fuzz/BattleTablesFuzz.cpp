@@ -37,7 +37,8 @@ void CheckEntities(const Quillfern::Helpers::Utils::TableRows& rows) {
   if (rows.size() >= 2 && table.Infos().size() > rows.size() - 1) std::abort();
   if (rows.size() < 2 && !table.Infos().empty()) std::abort();
   const std::size_t before = table.Infos().size();
-  table.OnData(Quillfern::Helpers::Utils::TableRows(rows.begin(), rows.begin() + std::min<std::size_t>(rows.size(), 1)));
+  table.OnData(
+      Quillfern::Helpers::Utils::TableRows(rows.begin(), rows.begin() + std::min<std::size_t>(rows.size(), 1)));
   if (table.Infos().size() != before) std::abort();
 }
 

@@ -18,9 +18,8 @@ void LocationScopeContext::RegisterServices(Engine::DI::ContainerBuilder& builde
     ::Core::Logger::Log::TraceWarning(::Core::Logger::LogTag::DI, this, "The location has no locationCamera.");
   }
   // Every service exists before the first frame, made in the order above.
-  builder.RegisterBuildCallback([](Engine::DI::Resolver& resolver) {
-    resolver.Resolve<Battle::Controller::UnitStatsController>();
-  });
+  builder.RegisterBuildCallback(
+      [](Engine::DI::Resolver& resolver) { resolver.Resolve<Battle::Controller::UnitStatsController>(); });
 }
 
 }  // namespace Game::Scopes

@@ -16,10 +16,9 @@ enum class BattleAbilityType {
 };
 
 constexpr auto EnumEntries(BattleAbilityType) {
-  return std::array{Engine::EnumEntry{"None", BattleAbilityType::None},
-                    Engine::EnumEntry{"Explode", BattleAbilityType::Explode},
-                    Engine::EnumEntry{"Heal", BattleAbilityType::Heal},
-                    Engine::EnumEntry{"Backstab", BattleAbilityType::Backstab}};
+  return std::array{
+      Engine::EnumEntry{"None", BattleAbilityType::None}, Engine::EnumEntry{"Explode", BattleAbilityType::Explode},
+      Engine::EnumEntry{"Heal", BattleAbilityType::Heal}, Engine::EnumEntry{"Backstab", BattleAbilityType::Backstab}};
 }
 
 }  // namespace Game::Battle::Data

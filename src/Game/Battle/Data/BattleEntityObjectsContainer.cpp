@@ -56,7 +56,8 @@ void Describe(Engine::SceneManager& scenes, const Engine::Json& object, Found& f
   }
   // A BattleEntity the file adds itself counts only when the template below had none: the
   // object's first one is the one that is found.
-  if (const auto components = object.find("components"); !found.Any && components != object.end() && components->is_array()) {
+  if (const auto components = object.find("components");
+      !found.Any && components != object.end() && components->is_array()) {
     for (const auto& component : *components) {
       if (!component.is_object()) continue;
       const auto type = component.find("type");
@@ -75,18 +76,21 @@ void BattleEntityObjectsContainer::SetBattleEntities(std::vector<std::string> va
   descriptions.reset();
 }
 
-const std::vector<std::optional<BattleEntityObjectsContainer::Described>>& BattleEntityObjectsContainer::Descriptions() {
+const std::vector<std::optional<BattleEntityObjectsContainer::Described>>&
+BattleEntityObjectsContainer::Descriptions() {
   if (descriptions) return *descriptions;
   Engine::SceneManager& scenes = GetApplication().Scenes();
   descriptions.emplace();
   for (const std::string& templateName : battleEntities) {
-    const auto document = Engine::SceneManager::IsValidContentName(templateName) ? scenes.LoadTemplate(templateName)
-                                                                          : Engine::SceneManager::TemplateDocument{};
+    const auto document = Engine::SceneManager::IsValidContentName(templateName)
+                              ? scenes.LoadTemplate(templateName)
+                              : Engine::SceneManager::TemplateDocument{};
     BattleEntityTemplates::Found found;
     if (document.Document != nullptr) {
       BattleEntityTemplates::Describe(scenes, *document.Document, found, 0);
       if (!found.Any) {
-        Log::TraceWarning(LogTag::Battle, this, "Entity template '" + templateName + "' has no BattleEntity on its root.");
+        Log::TraceWarning(LogTag::Battle, this,
+                          "Entity template '" + templateName + "' has no BattleEntity on its root.");
       }
     } else {
       const std::string why = document.Error.empty() ? "not a valid template name" : document.Error;

@@ -51,12 +51,14 @@ void BattleUnitsSpawnCountInfo::ParseLine(const Core::Utils::TableRow& columns) 
   if (created) locationUnitsSpawnInfos.push_back(std::move(*created));
 }
 
-const CollectionSpawnInfo* BattleUnitsSpawnCountInfo::FindCollection(int location, const std::string& collection) const {
+const CollectionSpawnInfo* BattleUnitsSpawnCountInfo::FindCollection(int location,
+                                                                     const std::string& collection) const {
   const auto entry = std::find_if(locationUnitsSpawnInfos.begin(), locationUnitsSpawnInfos.end(),
                                   [location](const LocationUnitsSpawnInfo& info) { return info.Location == location; });
   if (entry == locationUnitsSpawnInfos.end()) return nullptr;
-  const auto kind = std::find_if(entry->CollectionSpawnInfos.begin(), entry->CollectionSpawnInfos.end(),
-                                 [&collection](const CollectionSpawnInfo& info) { return info.Collection == collection; });
+  const auto kind =
+      std::find_if(entry->CollectionSpawnInfos.begin(), entry->CollectionSpawnInfos.end(),
+                   [&collection](const CollectionSpawnInfo& info) { return info.Collection == collection; });
   return kind != entry->CollectionSpawnInfos.end() ? &*kind : nullptr;
 }
 

@@ -18,8 +18,9 @@ void BattleWavesInfo::ParseLine(const Core::Utils::TableRow& columns) {
     if (locationWaves.empty()) return;
     location = locationWaves.back().Location;
   }
-  auto locationEntry = std::find_if(locationWaves.begin(), locationWaves.end(),
-                                    [location](const BattleLocationWavesInfo& entry) { return entry.Location == location; });
+  auto locationEntry =
+      std::find_if(locationWaves.begin(), locationWaves.end(),
+                   [location](const BattleLocationWavesInfo& entry) { return entry.Location == location; });
   if (locationEntry == locationWaves.end()) {
     locationWaves.push_back(BattleLocationWavesInfo{location, {}});
     locationEntry = std::prev(locationWaves.end());

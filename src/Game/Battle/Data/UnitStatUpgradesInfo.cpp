@@ -34,9 +34,7 @@ bool UnitStatUpgradesInfo::TryGetStateUpgradesInfo(UpgradeType type, const std::
   return true;
 }
 
-void UnitStatUpgradesInfo::BeginParse() {
-  upgradeInfos.clear();
-}
+void UnitStatUpgradesInfo::BeginParse() { upgradeInfos.clear(); }
 
 void UnitStatUpgradesInfo::ParseLine(const Core::Utils::TableRow& columns) {
   if (columns.size() < 6) return;

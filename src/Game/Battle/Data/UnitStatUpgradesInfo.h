@@ -2,9 +2,9 @@
 // UnitStatUpgradesInfo: the levels of the three statistic upgrades and the party limit. Entry i
 // of a kind's list is level i; level 0 is where every location starts.
 //
-//   Attack price  Attack multiplier  Attack Rate price  ...  HP price  HP multiplier  Merge limit price  Merge limit value
-//   0             1                  0                        0         1              0                  3
-//   100           1.2                120                      90        1.25           50                 4
+//   Attack price  Attack multiplier  Attack Rate price  ...  HP price  HP multiplier  Merge limit price  Merge limit
+//   value 0             1                  0                        0         1              0                  3 100
+//   1.2                120                      90        1.25           50                 4
 //
 // A row needs at least 6 cells and adds one level to every kind whose two cells both read as
 // numbers, so kinds may have different numbers of levels.

@@ -40,7 +40,8 @@ float ModifierOf(const Controller::UpgradeState* state) { return state != nullpt
 }  // namespace UnitStatsModifierRules
 
 float UnitStatsModifier::AttackModifier() const {
-  return unitStatsController != nullptr ? UnitStatsModifierRules::ModifierOf(unitStatsController->AttackUpgrade()) : 1.0f;
+  return unitStatsController != nullptr ? UnitStatsModifierRules::ModifierOf(unitStatsController->AttackUpgrade())
+                                        : 1.0f;
 }
 
 float UnitStatsModifier::AttackRateModifier() const {

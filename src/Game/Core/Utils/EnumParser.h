@@ -22,7 +22,7 @@ namespace Game::Core::Utils {
 class EnumParser final {
  public:
   template <class T>
-    requires std::is_enum_v<T>
+  requires std::is_enum_v<T>
   static bool TryParse(std::string_view value, T& shape) {
     using Quillfern::Helpers::Extensions::ExtensionsString;
     shape = T{};
@@ -32,7 +32,8 @@ class EnumParser final {
     });
     for (const auto& entry : entries) {
       const std::string_view name = entry.Name;
-      const bool underscored = !name.empty() && name.front() == '_' && ExtensionsString::EqualsIgnoreCase(name.substr(1), value);
+      const bool underscored =
+          !name.empty() && name.front() == '_' && ExtensionsString::EqualsIgnoreCase(name.substr(1), value);
       if (ExtensionsString::EqualsIgnoreCase(name, value) || underscored) {
         shape = entry.Value;
         return true;
@@ -43,7 +44,7 @@ class EnumParser final {
 
   // The member's name, for messages; the number for a value that names no member.
   template <class T>
-    requires std::is_enum_v<T>
+  requires std::is_enum_v<T>
   static std::string NameOf(T value) {
     for (const auto& entry : EnumEntries(T{})) {
       if (entry.Value == value) return std::string(entry.Name);

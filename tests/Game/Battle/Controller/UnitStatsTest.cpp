@@ -88,9 +88,9 @@ TEST(UpgradeLists, MultiplierAndPriceOfALevel) {
     float Multiplier;
     float Price;
   };
-  for (const Case& c : {Case{&levels, 0, 1, 0}, Case{&levels, 1, 1.2f, 100}, Case{&levels, 2, 1.5f, 250},
-                        Case{&levels, 7, 1.5f, 250}, Case{&levels, -1, 1, 0}, Case{&none, 0, 1, 0},
-                        Case{nullptr, 1, 1, 0}}) {
+  for (const Case& c :
+       {Case{&levels, 0, 1, 0}, Case{&levels, 1, 1.2f, 100}, Case{&levels, 2, 1.5f, 250}, Case{&levels, 7, 1.5f, 250},
+        Case{&levels, -1, 1, 0}, Case{&none, 0, 1, 0}, Case{nullptr, 1, 1, 0}}) {
     EXPECT_FLOAT_EQ(UpgradeState::GetMultiplier(c.List, c.Level), c.Multiplier) << c.Level;
     EXPECT_FLOAT_EQ(UpgradeState::GetPrice(c.List, c.Level), c.Price) << c.Level;
   }

@@ -38,8 +38,9 @@ const fs::path ShippedContent = fs::path(MERGECAMP_SOURCE_DIR) / "data";
 class EntityTemplates : public testing::Test {
  protected:
   EntityTemplates() {
-    content.Write("templates/Battle/Spider_1.json",
-                  R"({"name": "Spider", "components": [{"type": "BattleEntity", "entityType": "Spider", "level": 1}]})");
+    content.Write(
+        "templates/Battle/Spider_1.json",
+        R"({"name": "Spider", "components": [{"type": "BattleEntity", "entityType": "Spider", "level": 1}]})");
     content.Write("templates/Battle/Spider_2.json",
                   R"({"template": "Battle/Spider_1", "overrides": {":BattleEntity": {"level": 2}}})");
     content.Write("templates/Battle/Golem_1.json",
@@ -76,11 +77,10 @@ TEST_F(EntityTemplates, TheKindAndLevelOfEachTemplatePickIt) {
     const char* Template;  // null: none
     bool Warned;
   };
-  for (const Case& c : {Case{EntityType::Spider, 2, "Battle/Spider_2", false},
-                        Case{EntityType::Spider, 1, "Battle/Spider_1", false},
-                        Case{EntityType::Golem, 1, "Battle/Golem_1", false},
-                        Case{EntityType::Spider, 5, "Battle/Spider_2", true},
-                        Case{EntityType::Ninja, 1, nullptr, true}}) {
+  for (const Case& c :
+       {Case{EntityType::Spider, 2, "Battle/Spider_2", false}, Case{EntityType::Spider, 1, "Battle/Spider_1", false},
+        Case{EntityType::Golem, 1, "Battle/Golem_1", false}, Case{EntityType::Spider, 5, "Battle/Spider_2", true},
+        Case{EntityType::Ninja, 1, nullptr, true}}) {
     log.messages.clear();
     const std::string* found = container.GetEntity(c.Type, c.Level);
     if (c.Template == nullptr) {
@@ -240,7 +240,8 @@ TEST_F(ShippedBattleTables, KindsPerLocationAndTheirAllowances) {
     if (i > 0) {
       // Every later location keeps the kinds before it and adds one while kinds are left.
       const auto& before = list[i - 1].Collections;
-      EXPECT_EQ(std::vector<std::string>(list[i].Collections.begin(), list[i].Collections.begin() + before.size()), before);
+      EXPECT_EQ(std::vector<std::string>(list[i].Collections.begin(), list[i].Collections.begin() + before.size()),
+                before);
       EXPECT_EQ(list[i].Collections.size(), std::min<std::size_t>(before.size() + 1, 5));
     }
     for (const std::string& kind : list[i].Collections) {
@@ -265,7 +266,8 @@ TEST_F(ShippedBattleTables, BuffsAndUpgradeSteps) {
   EXPECT_LE(chances, 1.0f);
 
   auto* upgrades = balance->Get<UnitStatUpgradesInfo>();
-  for (UpgradeType type : {UpgradeType::Attack, UpgradeType::AttackRate, UpgradeType::HitPoints, UpgradeType::MergeLimit}) {
+  for (UpgradeType type :
+       {UpgradeType::Attack, UpgradeType::AttackRate, UpgradeType::HitPoints, UpgradeType::MergeLimit}) {
     const auto& levels = upgrades->GetUpgradesCollection(type);
     ASSERT_GE(levels.size(), 5u) << static_cast<int>(type);
     EXPECT_EQ(levels[0].Price(), 0) << static_cast<int>(type);
@@ -275,7 +277,8 @@ TEST_F(ShippedBattleTables, BuffsAndUpgradeSteps) {
     }
   }
   const auto* icons = balance->Get<UnitIconsInfo>();
-  for (const char* kind : {"Slime", "Spider", "Imp", "Druid", "Assassin"}) EXPECT_NE(icons->GetUnitIcon(kind), nullptr) << kind;
+  for (const char* kind : {"Slime", "Spider", "Imp", "Druid", "Assassin"})
+    EXPECT_NE(icons->GetUnitIcon(kind), nullptr) << kind;
 }
 
 }  // namespace BattleAssetsTests

@@ -170,7 +170,8 @@ TEST_F(BattleTables, SpawnCountStepsAndTheirLookups) {
                              PriceCase{1, "Spider", 3, nullptr}, PriceCase{1, "Slime", 2, nullptr},
                              PriceCase{2, "Imp", 1, "10 coin=0;"}, PriceCase{4, "Imp", 1, nullptr}}) {
     const std::vector<KeyValueItem>* price = nullptr;
-    EXPECT_EQ(table.TryGetPrice(c.Location, c.Collection, c.Count, price), c.Price != nullptr) << c.Collection << c.Count;
+    EXPECT_EQ(table.TryGetPrice(c.Location, c.Collection, c.Count, price), c.Price != nullptr)
+        << c.Collection << c.Count;
     if (c.Price != nullptr) {
       ASSERT_NE(price, nullptr);
       EXPECT_EQ(Items(*price), c.Price);
@@ -187,7 +188,7 @@ TEST_F(BattleTables, SpawnCountRowsWithoutAKindAddNoLocation) {
       "\tSpider\t1\tcoin=1\n"  // no location yet
       "1\t\t1\tcoin=1\n"       // no kind yet: location 1 is not created either
       "2\tImp\t1\tcoin=1\n"
-      "\t\t2\n");              // too few cells
+      "\t\t2\n");  // too few cells
   ASSERT_EQ(table.LocationUnitsSpawnInfos().size(), 1u);
   EXPECT_EQ(table.LocationUnitsSpawnInfos()[0].Location, 2);
   int max = 0;
@@ -236,17 +237,17 @@ TEST_F(BattleTables, UpgradeRowsAddALevelToEachFilledKind) {
       "Attack price\tAttack multiplier\tAttack Rate price\tAttack Rate multiplier\tHP price\tHP multiplier\t"
       "Merge limit price\tMerge limit value\n"
       "0\t1\t0\t1\t0\t1\t0\t3\n"
-      "\t\t\t\t90\t1.25\t\t\n"  // only the hit points
+      "\t\t\t\t90\t1.25\t\t\n"        // only the hit points
       "100\t1.2\t120\t\t\t\t50\t4\n"  // attack rate lacks its multiplier
-      "250\t1.5\n");  // too few cells
+      "250\t1.5\n");                  // too few cells
   struct LevelsCase {
     UpgradeType Type;
     std::vector<std::pair<float, float>> Levels;
   };
-  for (const LevelsCase& c : {LevelsCase{UpgradeType::Attack, {{0, 1}, {100, 1.2f}}},
-                              LevelsCase{UpgradeType::AttackRate, {{0, 1}}},
-                              LevelsCase{UpgradeType::HitPoints, {{0, 1}, {90, 1.25f}}},
-                              LevelsCase{UpgradeType::MergeLimit, {{0, 3}, {50, 4}}}}) {
+  for (const LevelsCase& c :
+       {LevelsCase{UpgradeType::Attack, {{0, 1}, {100, 1.2f}}}, LevelsCase{UpgradeType::AttackRate, {{0, 1}}},
+        LevelsCase{UpgradeType::HitPoints, {{0, 1}, {90, 1.25f}}},
+        LevelsCase{UpgradeType::MergeLimit, {{0, 3}, {50, 4}}}}) {
     const std::vector<StatUpgrade>* upgrades = nullptr;
     ASSERT_TRUE(table.TryGetStateUpgradesInfo(c.Type, upgrades));
     ASSERT_EQ(upgrades->size(), c.Levels.size()) << static_cast<int>(c.Type);
@@ -260,8 +261,9 @@ TEST_F(BattleTables, UpgradeRowsAddALevelToEachFilledKind) {
   EXPECT_EQ(table.UpgradeInfos().size(), 5u);
 
   // A new sheet replaces every level.
-  table.OnData("Attack price\tAttack multiplier\tAttack Rate price\tAttack Rate multiplier\tHP price\tHP multiplier\n"
-               "5\t2\t\t\t\t\n");
+  table.OnData(
+      "Attack price\tAttack multiplier\tAttack Rate price\tAttack Rate multiplier\tHP price\tHP multiplier\n"
+      "5\t2\t\t\t\t\n");
   EXPECT_EQ(table.GetUpgradesCollection(UpgradeType::Attack).size(), 1u);
   EXPECT_TRUE(table.GetUpgradesCollection(UpgradeType::HitPoints).empty());
 }
