@@ -6,6 +6,17 @@
 #include "Engine/Audio/GeneratedAudioClips.h"
 #include "Engine/Scene/ComponentRegistry.h"
 #include "Game/Audio/SoundContent.h"
+#include "Game/Battle/Data/BattleEntitiesInfo.h"
+#include "Game/Battle/Data/BattleEntityObjectsContainer.h"
+#include "Game/Battle/Data/BattleUnitsSpawnCountInfo.h"
+#include "Game/Battle/Data/BattleWavesInfo.h"
+#include "Game/Battle/Data/UnitBuffsInfo.h"
+#include "Game/Battle/Data/UnitIconsInfo.h"
+#include "Game/Battle/Data/UnitStatUpgradesInfo.h"
+#include "Game/Battle/Data/UnitsOnLocationsInfo.h"
+#include "Game/Battle/ViewController/BattleEntity.h"
+#include "Game/Battle/ViewController/EntityStatsModifier.h"
+#include "Game/Battle/ViewController/UnitStatsModifier.h"
 #include "Game/Common/UI/ComponentRegistration.h"
 #include "Game/Core/Controller/Balance.h"
 #include "Game/Core/Controller/DisplayInitializer.h"
@@ -37,9 +48,20 @@ void RegisterGameTypes(Engine::Application& app) {
   components.Register<Core::Utils::TablesRefetchKey>("TablesRefetchKey");
   components.Register<Core::Utils::Balancer>("Balancer");
   components.Register<Core::Utils::BalancerSnapshot>("BalancerSnapshot");
+  components.Register<Battle::ViewController::BattleEntity>("BattleEntity");
+  components.Register<Battle::ViewController::EntityStatsModifier>("EntityStatsModifier");
+  components.Register<Battle::ViewController::UnitStatsModifier>("UnitStatsModifier");
 
   Engine::AssetRegistry& assets = app.Assets();
   assets.Register<Core::Controller::Balance>("Balance");
+  assets.Register<Battle::Data::BattleEntitiesInfo>("BattleEntitiesInfo");
+  assets.Register<Battle::Data::BattleWavesInfo>("BattleWavesInfo");
+  assets.Register<Battle::Data::BattleUnitsSpawnCountInfo>("BattleUnitsSpawnCountInfo");
+  assets.Register<Battle::Data::UnitBuffsInfo>("UnitBuffsInfo");
+  assets.Register<Battle::Data::UnitsOnLocationsInfo>("UnitsOnLocationsInfo");
+  assets.Register<Battle::Data::UnitStatUpgradesInfo>("UnitStatUpgradesInfo");
+  assets.Register<Battle::Data::UnitIconsInfo>("UnitIconsInfo");
+  assets.Register<Battle::Data::BattleEntityObjectsContainer>("BattleEntityObjectsContainer");
 }
 
 }  // namespace Game

@@ -1,19 +1,25 @@
 #include "Game/Scopes/LocationScopeContext.h"
 
 #include "Core/Logger/Log.h"
+#include "Game/Battle/Controller/UnitStatsController.h"
 
 namespace Game::Scopes {
 
 void LocationScopeContext::Configure(Engine::DI::ContainerBuilder& builder) { RegisterServices(builder); }
 
 void LocationScopeContext::RegisterServices(Engine::DI::ContainerBuilder& builder) {
-  // The location services (camera moves, battle, damage, resources, unit stats and buffs, the
-  // merge grid, cheats) and their scene components join here, in that order, as they are written.
+  // The location services, in the order they are made and resolved: camera moves, battle
+  // entities, battle, damage, resources, unit stats, unit buffs, the merge grid, cheats; then
+  // their scene components. Each joins at its place as it is written.
+  builder.Register<Battle::Controller::UnitStatsController>().AsImplementedInterfaces().AsSelf();
   if (Engine::Camera* camera = locationCamera.Get()) {
     builder.RegisterComponent(camera).AsSelf();
   } else {
     ::Core::Logger::Log::TraceWarning(::Core::Logger::LogTag::DI, this, "The location has no locationCamera.");
   }
+  // Every service exists before the first frame, made in the order above.
+  builder.RegisterBuildCallback(
+      [](Engine::DI::Resolver& resolver) { resolver.Resolve<Battle::Controller::UnitStatsController>(); });
 }
 
 }  // namespace Game::Scopes

@@ -14,6 +14,8 @@
 #include "Engine/Audio/SilentAudioBackend.h"
 #include "Engine/Object/GameObject.h"
 #include "Engine/Scene/Scene.h"
+#include "Game/Battle/Controller/UnitStatsController.h"
+#include "Game/Battle/Data/BattleSlot.h"
 #include "Game/GameComponents.h"
 #include "Game/Scopes/LocationScopeContext.h"
 #include "Game/Scopes/ProjectRootScopeContext.h"
@@ -116,7 +118,20 @@ TEST(ShippedScopes, RegisterWhatTheyList) {
   auto* location = app.Scenes().FindObjectOfType<Game::Scopes::LocationScopeContext>(true);
   ASSERT_NE(location, nullptr);
   EXPECT_EQ(location->GetScope()->Parent(), root->GetScope());
-  EXPECT_EQ(location->GetScope()->Describe(), (std::vector<std::string>{"Engine::Camera as Engine::Camera"}));
+  EXPECT_EQ(location->GetScope()->Describe(),
+            (std::vector<std::string>{"Game::Battle::Controller::UnitStatsController as Engine::DI::IInitializable, "
+                                      "Engine::DI::IStartable, Game::Battle::Controller::UnitStatsController",
+                                      "Engine::Camera as Engine::Camera"}));
+  // The unit statistics were made, initialised over the saved battle slot and, with the first
+  // frame of the location, started.
+  app.Step(1.0f / 60.0f);
+  auto* stats = location->GetScope()->TryResolve<Game::Battle::Controller::UnitStatsController>();
+  ASSERT_NE(stats, nullptr);
+  ASSERT_TRUE(stats->IsInitialized());
+  EXPECT_FLOAT_EQ(stats->AttackUpgrade()->NextPrice(), 100);
+  auto* battle = root->GetScope()->Resolve<Quillfern::Persistence::Storage>().Get<Game::Battle::Data::BattleSlot>();
+  ASSERT_NE(battle, nullptr);
+  EXPECT_EQ(battle->EntityUpgrades.Count(), 3);
   app.Quitting.Invoke();
 }
 

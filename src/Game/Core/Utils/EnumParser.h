@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <string>
 #include <string_view>
 #include <type_traits>
 
@@ -43,6 +44,15 @@ class EnumParser {
   // Whether value names the member called name: equal ignoring ASCII letter case, or equal to
   // name once a leading "_" of the name is dropped.
   static bool Matches(std::string_view name, std::string_view value);
+
+  // The member's name, for messages; the number for a value that names no member.
+  template <Engine::NamedEnum T>
+  static std::string NameOf(T value) {
+    for (const auto& entry : EnumEntries(T{})) {
+      if (entry.Value == value) return std::string(entry.Name);
+    }
+    return std::to_string(static_cast<std::underlying_type_t<T>>(value));
+  }
 };
 
 }  // namespace Game::Core::Utils

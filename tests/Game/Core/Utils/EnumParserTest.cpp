@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Engine/Serialization/FieldJson.h"
+#include "Game/Battle/Data/BattleAttackType.h"
 #include "Game/Battle/ViewController/EntityType.h"
 #include "Game/Core/Utils/EnumParser.h"
 
@@ -63,6 +64,17 @@ TEST(EnumParser, ACellMayLeaveOutAMembersLeadingUnderscore) {
   EXPECT_EQ(shape, Slots::Three);
   EXPECT_FALSE(EnumParser::TryParse("__2", shape));
   EXPECT_EQ(shape, Slots::None);
+}
+
+TEST(EnumParser, ReadsTheGameEnumerations) {
+  EntityType kind{};
+  EXPECT_TRUE(EnumParser::TryParse("ninja", kind));
+  EXPECT_EQ(kind, EntityType::Ninja);
+  Game::Battle::Data::BattleAttackType attack{};
+  EXPECT_TRUE(EnumParser::TryParse("RANGE", attack));
+  EXPECT_EQ(attack, Game::Battle::Data::BattleAttackType::Range);
+  EXPECT_EQ(EnumParser::NameOf(EntityType::Golem), "Golem");
+  EXPECT_EQ(EnumParser::NameOf(static_cast<EntityType>(42)), "42");
 }
 
 }  // namespace EnumParserTests
