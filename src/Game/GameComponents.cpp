@@ -9,8 +9,11 @@
 #include "Game/Core/Controller/Initializer.h"
 #include "Game/Core/Controller/SceneLoader.h"
 #include "Game/Core/UI/SaveFailureNotice.h"
+#include "Game/Economy/Data/ResourcesInfo.h"
 #include "Game/Scopes/LocationScopeContext.h"
 #include "Game/Scopes/ProjectRootScopeContext.h"
+#include "Game/Tycoon/Data/BuildingsInfo.h"
+#include "Game/Tycoon/Data/WorkersInfo.h"
 
 namespace Game {
 
@@ -26,6 +29,9 @@ void RegisterGameTypes(Engine::Application& app) {
 
   Engine::AssetRegistry& assets = app.Assets();
   assets.Register<Core::Controller::Balance>("Balance");
+  assets.Register<Economy::Data::ResourcesInfo>("ResourcesInfo");
+  assets.Register<Tycoon::Data::BuildingsInfo>("BuildingsInfo");
+  assets.Register<Tycoon::Data::WorkersInfo>("WorkersInfo");
 }
 
 }  // namespace Game

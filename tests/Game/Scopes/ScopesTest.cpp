@@ -93,7 +93,10 @@ TEST(ShippedScopes, RegisterWhatTheyList) {
   ASSERT_NE(root, nullptr);
   EXPECT_EQ(root->GetScope()->Describe(),
             (std::vector<std::string>{"Quillfern::Persistence::Storage as Quillfern::Persistence::Storage",
-                                      "Engine::Asset as Game::Core::Controller::Balance"}));
+                                      "Engine::Asset as Game::Core::Controller::Balance",
+                                      "Engine::Asset as Game::Economy::Data::ResourcesInfo",
+                                      "Engine::Asset as Game::Tycoon::Data::BuildingsInfo",
+                                      "Engine::Asset as Game::Tycoon::Data::WorkersInfo"}));
 
   for (int frame = 0; frame < 10 && app.Scenes().GetActiveScene().GetName() != "Location_1"; ++frame) {
     app.Step(1.0f / 60.0f);
@@ -101,7 +104,10 @@ TEST(ShippedScopes, RegisterWhatTheyList) {
   auto* location = app.Scenes().FindObjectOfType<Game::Scopes::LocationScopeContext>(true);
   ASSERT_NE(location, nullptr);
   EXPECT_EQ(location->GetScope()->Parent(), root->GetScope());
-  EXPECT_EQ(location->GetScope()->Describe(), (std::vector<std::string>{"Engine::Camera as Engine::Camera"}));
+  EXPECT_EQ(location->GetScope()->Describe(),
+            (std::vector<std::string>{"Game::Economy::Controller::ResourcesController as Engine::DI::IInitializable, "
+                                      "Engine::DI::IDisposable, Game::Economy::Controller::ResourcesController",
+                                      "Engine::Camera as Engine::Camera"}));
   app.Quitting.Invoke();
 }
 
