@@ -9,7 +9,10 @@
 #include "Game/Core/Controller/Initializer.h"
 #include "Game/Core/Controller/SceneLoader.h"
 #include "Game/Core/UI/SaveFailureNotice.h"
+#include "Game/Economy/Controller/FlyingResourcesController.h"
 #include "Game/Economy/Data/ResourcesInfo.h"
+#include "Game/Economy/UI/ResourceUI.h"
+#include "Game/Economy/UI/ResourcesInfoPanel.h"
 #include "Game/Scopes/LocationScopeContext.h"
 #include "Game/Scopes/ProjectRootScopeContext.h"
 #include "Game/Tycoon/Data/BuildingsInfo.h"
@@ -26,6 +29,9 @@ void RegisterGameTypes(Engine::Application& app) {
   components.Register<Core::Controller::Initializer>("Initializer");
   components.Register<Core::Controller::SceneLoader>("SceneLoader");
   components.Register<Core::UI::SaveFailureNotice>("SaveFailureNotice");
+  components.Register<Economy::Controller::FlyingResourcesController>("FlyingResourcesController");
+  components.Register<Economy::UI::ResourceUI>("ResourceUI");
+  components.Register<Economy::UI::ResourcesInfoPanel>("ResourcesInfoPanel");
 
   Engine::AssetRegistry& assets = app.Assets();
   assets.Register<Core::Controller::Balance>("Balance");

@@ -17,6 +17,11 @@ void LocationScopeContext::RegisterServices(Engine::DI::ContainerBuilder& builde
   } else {
     ::Core::Logger::Log::TraceWarning(::Core::Logger::LogTag::DI, this, "The location has no locationCamera.");
   }
+  if (auto* flying = flyingResourcesController.Get()) {
+    builder.RegisterComponent(flying).AsSelf();
+  } else {
+    ::Core::Logger::Log::TraceWarning(::Core::Logger::LogTag::DI, this, "The location has no flyingResourcesController.");
+  }
 }
 
 }  // namespace Game::Scopes

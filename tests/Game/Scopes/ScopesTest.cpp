@@ -107,7 +107,9 @@ TEST(ShippedScopes, RegisterWhatTheyList) {
   EXPECT_EQ(location->GetScope()->Describe(),
             (std::vector<std::string>{"Game::Economy::Controller::ResourcesController as Engine::DI::IInitializable, "
                                       "Engine::DI::IDisposable, Game::Economy::Controller::ResourcesController",
-                                      "Engine::Camera as Engine::Camera"}));
+                                      "Engine::Camera as Engine::Camera",
+                                      "Game::Economy::Controller::FlyingResourcesController as "
+                                      "Game::Economy::Controller::FlyingResourcesController"}));
   app.Quitting.Invoke();
 }
 

@@ -1,24 +1,17 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "Engine/Application.h"
-#include "Engine/Scene/SceneManager.h"
 #include "Game/Economy/Controller/PriceMessages.h"
 #include "Game/Economy/Controller/ResourcesController.h"
 #include "Game/Economy/Data/EconomySlot.h"
 #include "Game/Economy/Data/KeyValueItem.h"
-#include "Game/GameComponents.h"
-#include "Game/Scopes/LocationScopeContext.h"
-#include "Support/SceneFixture.h"
+#include "Game/Economy/BootedLocation.h"
 
 namespace ResourcesControllerTests {
 
-namespace fs = std::filesystem;
 using Game::Economy::Controller::PriceMessages;
 using Game::Economy::Controller::ResourcesController;
 using Game::Economy::Data::EconomySlot;
@@ -36,28 +29,12 @@ void PrintTo(const Raised& raised, std::ostream* out) {
   *out << raised.Event << "(" << raised.Id << ", " << raised.Amount << ")";
 }
 
-// The shipped game booted into Location_1 over a fresh data folder: the controller is the one
-// the location scope made and initialised, on the storage's economy slot.
-class LocationResources : public testing::Test {
+// The controller is the one the location scope made and initialised.
+class LocationResources : public EconomyTesting::BootedLocation {
  protected:
-  LocationResources() : app(TestSupport::SettingsFor(fs::path(MERGECAMP_SOURCE_DIR) / "data", data.Path())) {
-    Game::RegisterGameTypes(app);
-  }
-  ~LocationResources() override { app.Quitting.Invoke(); }
-
   void SetUp() override {
-    ASSERT_TRUE(app.Scenes().LoadSceneNow("Boot").Loaded);
-    for (int frame = 0; frame < 20 && app.Scenes().GetActiveScene().GetName() != "Location_1"; ++frame) {
-      app.Step(1.0f / 60.0f);
-    }
-    auto* location = app.Scenes().FindObjectOfType<Game::Scopes::LocationScopeContext>(true);
-    ASSERT_NE(location, nullptr);
-    resources = location->GetScope()->TryResolve<ResourcesController>();
-    ASSERT_NE(resources, nullptr);
-    slot = resources->GetEconomySlot();
-    ASSERT_NE(slot, nullptr);
-    slot->ResetData();
-    log.emplace(app.GetLogger());
+    BootedLocation::SetUp();
+    if (HasFatalFailure()) return;
     resources->OnResourceAdded().Add([this](const std::string& id, double amount) { raised.push_back({"Added", id, amount}); });
     resources->OnResourceChanged().Add(
         [this](const std::string& id, double amount) { raised.push_back({"Changed", id, amount}); });
@@ -70,11 +47,6 @@ class LocationResources : public testing::Test {
     raised.clear();
   }
 
-  TestSupport::TempDir data;
-  Engine::Application app;
-  std::optional<TestSupport::LogCapture> log;
-  ResourcesController* resources = nullptr;
-  EconomySlot* slot = nullptr;
   std::vector<Raised> raised;
 };
 
