@@ -16,13 +16,15 @@ namespace SharedTemplatesTests {
 
 std::filesystem::path ShippedContent() { return std::filesystem::path(MERGECAMP_SOURCE_DIR) / "data"; }
 
-// Every shipped template, by the name scenes place it with ("UI/Button").
+// The shipped templates made of engine and core components, by the name scenes place them
+// with ("UI/Button"). The game's own templates (other folders) need its component types and
+// are checked by the game's tests.
 std::vector<std::string> ShippedTemplates() {
   std::vector<std::string> names;
-  const std::filesystem::path root = ShippedContent() / "templates";
+  const std::filesystem::path root = ShippedContent() / "templates" / "UI";
   for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
     if (entry.is_regular_file() && entry.path().extension() == ".json") {
-      names.push_back(std::filesystem::relative(entry.path(), root).replace_extension().generic_string());
+      names.push_back("UI/" + std::filesystem::relative(entry.path(), root).replace_extension().generic_string());
     }
   }
   return names;

@@ -33,4 +33,28 @@ TEST(ShippedScenes, LoadCleanly) {
   }
 }
 
+// The game's own templates (those outside UI/, which need the game's component types) are
+// placed by scenes and made at run time: each instantiates on its own without a problem.
+TEST(ShippedScenes, GameTemplatesInstantiateCleanly) {
+  const std::filesystem::path root = std::filesystem::path(MERGECAMP_SOURCE_DIR) / "data" / "templates";
+  TestSupport::TempDir userData;
+  Engine::Application app(TestSupport::SettingsFor(root.parent_path(), userData.Path()));
+  Game::RegisterGameTypes(app);
+  TestSupport::LogCapture log(app.GetLogger());
+  int checked = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+    const std::string name = std::filesystem::relative(entry.path(), root).replace_extension().generic_string();
+    if (!entry.is_regular_file() || entry.path().extension() != ".json" || name.starts_with("UI/")) continue;
+    SCOPED_TRACE(name);
+    log.messages.clear();
+    EXPECT_NE(app.Scenes().Instantiate(name), nullptr);
+    app.Step(1.0f / 60.0f);
+    EXPECT_TRUE(log.messages.empty()) << testing::PrintToString(log.Texts(Engine::LogType::Warning))
+                                      << testing::PrintToString(log.Errors());
+    ++checked;
+  }
+  EXPECT_GE(checked, 2);
+  app.Quitting.Invoke();
+}
+
 }  // namespace ShippedScenesTests
