@@ -36,8 +36,12 @@ void Check(Game::Tycoon::Data::BuildingsInfo& info, const Quillfern::Helpers::Ut
 }  // namespace BuildingsTableFuzz
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static Engine::Application app{Engine::ApplicationSettings{}};
-  static Game::Tycoon::Data::BuildingsInfo info;
+  // Kept for the whole run: libFuzzer never returns to tear them down, and the table (an asset)
+  // must not outlive its application at exit.
+  static auto* app = new Engine::Application(Engine::ApplicationSettings{});
+  static auto* table = new Game::Tycoon::Data::BuildingsInfo();
+  Game::Tycoon::Data::BuildingsInfo& info = *table;
+  (void)app;
   const auto rows = Quillfern::Helpers::Utils::SplitTable(
       std::string_view(reinterpret_cast<const char*>(data), size), '\t');
   BuildingsTableFuzz::Check(info, rows, 10, 4);
