@@ -7,6 +7,7 @@
 
 #include "Engine/Application.h"
 #include "Engine/Assets/AssetRegistry.h"
+#include "Engine/Net/HttpClient.h"
 #include "Game/GameComponents.h"
 #include "Game/Tycoon/Data/BuildingsInfo.h"
 #include "Quillfern/Helpers/Utils/TableText.h"
@@ -240,6 +241,76 @@ TEST(BuildingsAsset, ShippedSheetFaultsAreLoggedWithTheFile) {
   ASSERT_EQ(log.Errors().size(), 1u);
   EXPECT_NE(log.Errors()[0].find("Bad.json"), std::string::npos) << log.Errors()[0];
   EXPECT_NE(log.Errors()[0].find("A9~(8,0)"), std::string::npos) << log.Errors()[0];
+}
+
+// Answers every GET at once with one tab-separated body, as a sheet export does.
+class SheetAnswer final : public Engine::HttpRequest {
+ public:
+  SheetAnswer(std::string address, std::string body) : HttpRequest(std::move(address)), text(std::move(body)) {}
+  bool IsDone() const override { return true; }
+  bool HasError() const override { return false; }
+  const std::string& Error() const override { return error; }
+  long StatusCode() const override { return 200; }
+  const std::string& Text() const override { return text; }
+  std::string Header(std::string_view name) const override {
+    return name == "Content-Type" ? "text/tab-separated-values; charset=utf-8" : "";
+  }
+
+ private:
+  std::string text;
+  std::string error;
+};
+
+class SheetClient final : public Engine::HttpClient {
+ public:
+  explicit SheetClient(std::string sheet) : body(std::move(sheet)) {}
+  std::shared_ptr<Engine::HttpRequest> Get(const Engine::HttpGet& get) override {
+    return std::make_shared<SheetAnswer>(get.Url, body);
+  }
+  void Poll() override {}
+
+ private:
+  std::string body;
+};
+
+struct FetchCase {
+  const char* Name;
+  std::string Sheet;
+  bool Ready;
+  std::size_t Locations;
+};
+
+// A fetched sheet that ends in a line feed becomes the data; one with a short row does not make
+// the asset ready, and keeps the locations read before the fault.
+TEST(BuildingsFetch, OnlyASheetThatReadsMakesTheAssetReady) {
+  const FetchCase cases[] = {
+      {"exported with a final line feed", std::string(TwoLocations), true, 2},
+      {"short row in the last location", std::string(TwoLocations) + "\t\t\t\t1\tcoin=1\n", false, 1},
+  };
+  for (const FetchCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Engine::Application app{Engine::ApplicationSettings{}};
+    app.SetHttpClient(std::make_unique<SheetClient>(c.Sheet));
+    TestSupport::LogCapture log(app.GetLogger());
+    BuildingsInfo info;
+    info.SetDataUrl("http://127.0.0.1/buildings.tsv");
+    int readyRaised = 0;
+    info.OnDataReady.Add([&readyRaised](bool withFetching) { readyRaised += withFetching ? 1 : 0; });
+    info.FetchData();
+    for (int frame = 0; frame < 5; ++frame) app.Step(1.0f / 60.0f);
+    EXPECT_EQ(info.IsReady(), c.Ready);
+    EXPECT_EQ(readyRaised, c.Ready ? 1 : 0);
+    EXPECT_EQ(info.LocationBuildings().size(), c.Locations);
+    EXPECT_TRUE(log.Errors().empty()) << testing::PrintToString(log.Errors());
+    // The fault ends the fetch routine, which reports it with the row it stopped at.
+    const std::vector<std::string> faults = log.Texts(Engine::LogType::Exception);
+    if (c.Ready) {
+      EXPECT_TRUE(faults.empty()) << testing::PrintToString(faults);
+    } else {
+      ASSERT_EQ(faults.size(), 1u);
+      EXPECT_NE(faults[0].find("A9~(8,0)"), std::string::npos) << faults[0];
+    }
+  }
 }
 
 }  // namespace BuildingsInfoTests
