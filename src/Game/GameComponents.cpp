@@ -27,8 +27,14 @@
 #include "Game/Core/Utils/TablesRefetchKey.h"
 #include "Game/Core/Utils/Balancer.h"
 #include "Game/Core/Utils/BalancerSnapshot.h"
+#include "Game/Economy/Controller/FlyingResourcesController.h"
+#include "Game/Economy/Data/ResourcesInfo.h"
+#include "Game/Economy/UI/ResourceUI.h"
+#include "Game/Economy/UI/ResourcesInfoPanel.h"
 #include "Game/Scopes/LocationScopeContext.h"
 #include "Game/Scopes/ProjectRootScopeContext.h"
+#include "Game/Tycoon/Data/BuildingsInfo.h"
+#include "Game/Tycoon/Data/WorkersInfo.h"
 
 namespace Game {
 
@@ -51,6 +57,9 @@ void RegisterGameTypes(Engine::Application& app) {
   components.Register<Battle::ViewController::BattleEntity>("BattleEntity");
   components.Register<Battle::ViewController::EntityStatsModifier>("EntityStatsModifier");
   components.Register<Battle::ViewController::UnitStatsModifier>("UnitStatsModifier");
+  components.Register<Economy::Controller::FlyingResourcesController>("FlyingResourcesController");
+  components.Register<Economy::UI::ResourceUI>("ResourceUI");
+  components.Register<Economy::UI::ResourcesInfoPanel>("ResourcesInfoPanel");
 
   Engine::AssetRegistry& assets = app.Assets();
   assets.Register<Core::Controller::Balance>("Balance");
@@ -62,6 +71,9 @@ void RegisterGameTypes(Engine::Application& app) {
   assets.Register<Battle::Data::UnitStatUpgradesInfo>("UnitStatUpgradesInfo");
   assets.Register<Battle::Data::UnitIconsInfo>("UnitIconsInfo");
   assets.Register<Battle::Data::BattleEntityObjectsContainer>("BattleEntityObjectsContainer");
+  assets.Register<Economy::Data::ResourcesInfo>("ResourcesInfo");
+  assets.Register<Tycoon::Data::BuildingsInfo>("BuildingsInfo");
+  assets.Register<Tycoon::Data::WorkersInfo>("WorkersInfo");
 }
 
 }  // namespace Game

@@ -2,24 +2,36 @@
 
 #include "Core/Logger/Log.h"
 #include "Game/Battle/Controller/UnitStatsController.h"
+#include "Game/Economy/Controller/ResourcesController.h"
 
 namespace Game::Scopes {
 
 void LocationScopeContext::Configure(Engine::DI::ContainerBuilder& builder) { RegisterServices(builder); }
 
 void LocationScopeContext::RegisterServices(Engine::DI::ContainerBuilder& builder) {
-  // The location services, in the order they are made and resolved: camera moves, battle
+  // The location services in the order they are made and resolved: camera moves, battle
   // entities, battle, damage, resources, unit stats, unit buffs, the merge grid, cheats; then
   // their scene components. Each joins at its place as it is written.
+  builder.Register<Economy::Controller::ResourcesController>()
+      .As<Battle::Controller::IUpgradeWallet>()
+      .AsEntryPoint()
+      .AsSelf();
   builder.Register<Battle::Controller::UnitStatsController>().AsImplementedInterfaces().AsSelf();
   if (Engine::Camera* camera = locationCamera.Get()) {
     builder.RegisterComponent(camera).AsSelf();
   } else {
     ::Core::Logger::Log::TraceWarning(::Core::Logger::LogTag::DI, this, "The location has no locationCamera.");
   }
+  if (auto* flying = flyingResourcesController.Get()) {
+    builder.RegisterComponent(flying).AsSelf();
+  } else {
+    ::Core::Logger::Log::TraceWarning(::Core::Logger::LogTag::DI, this, "The location has no flyingResourcesController.");
+  }
   // Every service exists before the first frame, made in the order above.
-  builder.RegisterBuildCallback(
-      [](Engine::DI::Resolver& resolver) { resolver.Resolve<Battle::Controller::UnitStatsController>(); });
+  builder.RegisterBuildCallback([](Engine::DI::Resolver& resolver) {
+    resolver.Resolve<Economy::Controller::ResourcesController>();
+    resolver.Resolve<Battle::Controller::UnitStatsController>();
+  });
 }
 
 }  // namespace Game::Scopes

@@ -4,7 +4,7 @@
 // RegisterServices, in the order they are resolved, so adding a location service is one line
 // there.
 //
-// Authored references (objects of the location scene): locationCamera.
+// Authored references (objects of the location scene): locationCamera, flyingResourcesController.
 
 #include <tuple>
 
@@ -12,6 +12,7 @@
 #include "Engine/DI/ScopeContext.h"
 #include "Engine/Object/Ref.h"
 #include "Engine/Reflection/Fields.h"
+#include "Game/Economy/Controller/FlyingResourcesController.h"
 
 namespace Game::Scopes {
 
@@ -19,9 +20,11 @@ class LocationScopeContext : public Engine::DI::ScopeContext {
  public:
   Engine::Camera* LocationCamera() const { return locationCamera.Get(); }
   void SetLocationCamera(Engine::Camera* camera) { locationCamera = camera; }
+  Economy::Controller::FlyingResourcesController* FlyingResources() const { return flyingResourcesController.Get(); }
 
   static constexpr auto Fields() {
-    return std::tuple{Engine::Field("locationCamera", &LocationScopeContext::locationCamera)};
+    return std::tuple{Engine::Field("locationCamera", &LocationScopeContext::locationCamera),
+                      Engine::Field("flyingResourcesController", &LocationScopeContext::flyingResourcesController)};
   }
 
  protected:
@@ -31,6 +34,7 @@ class LocationScopeContext : public Engine::DI::ScopeContext {
   void RegisterServices(Engine::DI::ContainerBuilder& builder);
 
   Engine::Ref<Engine::Camera> locationCamera;
+  Engine::Ref<Economy::Controller::FlyingResourcesController> flyingResourcesController;
 };
 
 }  // namespace Game::Scopes

@@ -17,14 +17,15 @@ namespace SharedTemplatesTests {
 
 std::filesystem::path ShippedContent() { return std::filesystem::path(MERGECAMP_SOURCE_DIR) / "data"; }
 
-// Every shipped template of the toolkit (data/templates/UI), by the name scenes place it with
-// ("UI/Button"). The game's own templates use game types; the game's tests instantiate those.
+// The shipped templates made of engine and core components, by the name scenes place them
+// with ("UI/Button"). The game's own templates (other folders) need its component types and
+// are checked by the game's tests.
 std::vector<std::string> ShippedTemplates() {
   std::vector<std::string> names;
-  const std::filesystem::path root = ShippedContent() / "templates";
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(root / "UI")) {
+  const std::filesystem::path root = ShippedContent() / "templates" / "UI";
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
     if (entry.is_regular_file() && entry.path().extension() == ".json") {
-      names.push_back(std::filesystem::relative(entry.path(), root).replace_extension().generic_string());
+      names.push_back("UI/" + std::filesystem::relative(entry.path(), root).replace_extension().generic_string());
     }
   }
   return names;

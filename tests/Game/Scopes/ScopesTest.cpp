@@ -100,11 +100,24 @@ TEST(ShippedScopes, RegisterWhatTheyList) {
   ASSERT_TRUE(app.Scenes().LoadSceneNow("Boot").Loaded);
   auto* root = app.Scenes().FindObjectOfType<Game::Scopes::ProjectRootScopeContext>(true);
   ASSERT_NE(root, nullptr);
+  // What a column table resolves as, besides its own type.
+  const std::string Column = "Quillfern::Helpers::Utils::RemoteData, Game::Core::Utils::ColumnRemoteData";
   EXPECT_EQ(root->GetScope()->Describe(),
             (std::vector<std::string>{
                 "Quillfern::Persistence::Storage as Quillfern::Persistence::Storage",
                 "Engine::Asset as Game::Core::Controller::Balance",
                 "Engine::Asset as Core::Modals::ModalsInfo",
+                "Engine::Asset as Game::Economy::Data::ResourcesInfo",
+                "Engine::Asset as Game::Tycoon::Data::BuildingsInfo, Quillfern::Helpers::Utils::RemoteData",
+                "Engine::Asset as Game::Tycoon::Data::WorkersInfo, " + Column,
+                "Engine::Asset as Game::Battle::Data::BattleEntitiesInfo, " + Column,
+                "Engine::Asset as Game::Battle::Data::BattleWavesInfo, " + Column,
+                "Engine::Asset as Game::Battle::Data::BattleUnitsSpawnCountInfo, " + Column,
+                "Engine::Asset as Game::Battle::Data::UnitBuffsInfo, " + Column,
+                "Engine::Asset as Game::Battle::Data::UnitsOnLocationsInfo, " + Column,
+                "Engine::Asset as Game::Battle::Data::UnitStatUpgradesInfo, " + Column,
+                "Engine::Asset as Game::Battle::Data::UnitIconsInfo",
+                "Engine::Asset as Game::Battle::Data::BattleEntityObjectsContainer",
                 "Game::Core::Controller::TablesInitializer as Engine::DI::IInitializable",
                 "Core::Modals::ModalsController<Core::Modals::UI::CanvasModal> as Core::Modals::IModalsController, "
                 "Core::Modals::ModalsController<Core::Modals::UI::CanvasModal>, Engine::DI::IStartable",
@@ -119,9 +132,14 @@ TEST(ShippedScopes, RegisterWhatTheyList) {
   ASSERT_NE(location, nullptr);
   EXPECT_EQ(location->GetScope()->Parent(), root->GetScope());
   EXPECT_EQ(location->GetScope()->Describe(),
-            (std::vector<std::string>{"Game::Battle::Controller::UnitStatsController as Engine::DI::IInitializable, "
+            (std::vector<std::string>{"Game::Economy::Controller::ResourcesController as Game::Battle::Controller::IUpgradeWallet, "
+                                      "Engine::DI::IInitializable, Engine::DI::IDisposable, "
+                                      "Game::Economy::Controller::ResourcesController",
+                                      "Game::Battle::Controller::UnitStatsController as Engine::DI::IInitializable, "
                                       "Engine::DI::IStartable, Game::Battle::Controller::UnitStatsController",
-                                      "Engine::Camera as Engine::Camera"}));
+                                      "Engine::Camera as Engine::Camera",
+                                      "Game::Economy::Controller::FlyingResourcesController as "
+                                      "Game::Economy::Controller::FlyingResourcesController"}));
   // The unit statistics were made, initialised over the saved battle slot and, with the first
   // frame of the location, started.
   app.Step(1.0f / 60.0f);
