@@ -1,6 +1,7 @@
 #pragma once
 // Registers every Core component type under the name scene and template files use
-// ("ButtonFX", "RoundedRect" ...), on top of the engine's own.
+// ("ButtonFX", "RoundedRect" ...) and the localisation bindings ("LocalizeText" ...), on top of
+// the engine's own.
 
 namespace Engine {
 class ComponentRegistry;
