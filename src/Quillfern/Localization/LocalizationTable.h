@@ -7,7 +7,8 @@
 //
 // Rows (shipped from data/tables/<table>.tsv, or fetched) are kept when they have a non-blank
 // key and at least one non-blank text; each text has every newLineTokens entry replaced by a
-// line break, in order. Empty data changes nothing.
+// line break, in order. Data that keeps no row (empty, or a garbled fetch) changes nothing, so
+// the texts already there stay.
 //
 // Init (Localizator calls it) builds the lookup map for Localizator's language and rebuilds it
 // whenever data arrives and on every language change. The map takes the header's column of
