@@ -51,6 +51,12 @@ bool IsValidObjectPath(const std::string& path) {
   return true;
 }
 
+std::optional<Quillfern::Localization::DeviceLanguage> ParseLanguageCode(const std::string& code) {
+  if (code == "en") return Quillfern::Localization::DeviceLanguage::English;
+  if (code == "ru") return Quillfern::Localization::DeviceLanguage::Russian;
+  return std::nullopt;
+}
+
 bool ParseWindowSize(const std::string& text, int& width, int& height) {
   const std::size_t cross = text.find_first_of("xX");
   if (cross == std::string::npos) return false;
@@ -116,6 +122,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments, const En
   cli.add_option("--press", options.Presses,
                  "Press the button or toggle at this scene path once it is there (repeatable, in order)");
   cli.add_option("--seed", seed, "Seed of the random generator");
+  std::string language;
+  auto* languageOption =
+      cli.add_option("--language", language, "Language of the texts for this run: en or ru (the saved choice stays)");
   cli.add_option("--log-level", logLevel, "Least severe level printed: Log, Warning, Assert, Error, Exception");
   cli.set_version_flag("--version", std::string("mergecamp ") + Engine::Application::Version());
 
@@ -186,6 +195,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments, const En
   }
   if (options.Balancer && !options.Scene.empty()) {
     return Fail("--balancer: the start screen opens before the game's first scene; leave out --scene");
+  }
+  if (languageOption->count() > 0) {
+    options.Language = ParseLanguageCode(language);
+    if (!options.Language) return Fail("--language: unknown language '" + language + "' (en or ru)");
   }
   if (!options.Scene.empty() && !IsValidSceneName(options.Scene)) {
     return Fail("--scene: '" + options.Scene + "' is not a scene name (letters, digits, '_' and '-' only)");

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Engine/Log/Logger.h"
+#include "Quillfern/Localization/DeviceLanguage.h"
 
 namespace Mergecamp {
 
@@ -34,6 +35,8 @@ struct Options {
   std::uint64_t Seed = 0;
   bool SeedGiven = false;
   Engine::LogType LogLevel = Engine::LogType::Warning;
+  // The language of this run's texts (--language); unset: the saved choice, else the device's.
+  std::optional<Quillfern::Localization::DeviceLanguage> Language;
   // Seconds between save passes (MERGECAMP_SAVE_PERIOD; 1 unless a test asks for another).
   double SavePeriod = 1.0;
 };
@@ -66,6 +69,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments, const En
 // characters, no control characters.
 inline constexpr std::size_t MaxPressPathLength = 256;
 bool IsValidObjectPath(const std::string& path);
+
+// The languages --language accepts: the codes of the general table's columns.
+std::optional<Quillfern::Localization::DeviceLanguage> ParseLanguageCode(const std::string& code);
 
 // A scene name from outside text must stay a plain name: it becomes a file name.
 bool IsValidSceneName(const std::string& name);

@@ -26,6 +26,7 @@
 #include "Frontend/MixerAudioBackend.h"
 #include "Game/Core/Utils/Balancer.h"
 #include "Game/GameComponents.h"
+#include "Quillfern/Localization/Localizator.h"
 
 namespace Mergecamp {
 
@@ -115,6 +116,12 @@ RunOutcome RunGame(const Options& options) {
   logger.Log(fmt::format("Mergecamp {} starting: data {}, content {}, seed {}", Engine::Application::Version(),
                          options.DataDir.string(), options.ContentDir.string(), settings.Seed));
   if (options.Autoplay) logger.Log("Autoplay requested: the bot has nothing to play yet.");
+  // For this run only: the preference keeps whatever the player chose.
+  if (options.Language) {
+    Quillfern::Localization::Localizator::SetRunLanguage(app, options.Language);
+    logger.Log(fmt::format("Texts in {} for this run (--language)",
+                           Quillfern::Localization::LanguageName(*options.Language).value_or("?")));
+  }
 
   // The front end comes before the scene, so the first layout already measures real text.
   std::unique_ptr<Frontend::Display> display;

@@ -5,6 +5,7 @@
 #include "Core/Serialization/TypeRegistry.h"
 #include "Core/UI/ComponentRegistration.h"
 #include "Engine/Scene/ComponentRegistry.h"
+#include "Quillfern/Localization/LocalizationTypes.h"
 
 namespace Core {
 
@@ -13,6 +14,7 @@ void RegisterCoreComponents(Engine::ComponentRegistry& registry) {
   registry.Register<Audio::Controller::AudioController>("AudioController");
   Modals::RegisterComponents(registry);
   Modals::RegisterTypes(Serialization::TypeRegistry::Loaded());
+  Quillfern::Localization::RegisterLocalizationComponents(registry);
 }
 
 void RegisterCoreAssets(Engine::AssetRegistry& registry) { Modals::RegisterAssets(registry); }

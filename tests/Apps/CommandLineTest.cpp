@@ -49,7 +49,7 @@ TEST_F(CommandLine, DefaultsFollowTheEnvironment) {
 
 TEST_F(CommandLine, GoodValuesAreParsed) {
   const auto result = Parse({"--headless", "--frames", "120", "--seconds", "2.5", "--seed", "18446744073709551615",
-                             "--log-level", "error", "--scene", "Showroom", "--autoplay"});
+                             "--log-level", "error", "--scene", "Showroom", "--autoplay", "--language", "ru"});
   ASSERT_EQ(result.Action, ParseResult::Outcome::Run) << result.Error;
   const auto& options = result.Parsed;
   EXPECT_TRUE(options.Headless);
@@ -60,6 +60,10 @@ TEST_F(CommandLine, GoodValuesAreParsed) {
   EXPECT_TRUE(options.SeedGiven);
   EXPECT_EQ(options.LogLevel, Engine::LogType::Error);
   EXPECT_EQ(options.Scene, "Showroom");
+  EXPECT_EQ(options.Language, Quillfern::Localization::DeviceLanguage::Russian);
+  EXPECT_EQ(Parse({"--language", "en"}).Parsed.Language, Quillfern::Localization::DeviceLanguage::English);
+  // Unset: the saved choice or the device's language decides.
+  EXPECT_FALSE(Parse({}).Parsed.Language.has_value());
 }
 
 TEST_F(CommandLine, TheBalancerSwitchIsOffUnlessGiven) {
@@ -106,6 +110,10 @@ TEST_F(CommandLine, BadValuesGiveOneLineAndExitCodeTwo) {
       {{"--press", "Canvas/\x01Button"}, "--press"},
       {{"--press", std::string(257, 'a')}, "--press"},
       {{"--balancer", "--scene", "Boot"}, "--balancer"},
+      {{"--language", "de"}, "unknown language 'de' (en or ru)"},
+      {{"--language", "english"}, "unknown language 'english'"},
+      {{"--language", ""}, "--language"},
+      {{"--language"}, "--language"},
   };
   for (const auto& c : cases) {
     const auto result = Parse(c.Arguments);

@@ -138,6 +138,25 @@ TEST_F(Executable, TheShippedFirstSceneRuns) {
   EXPECT_NE(run.Stdout.find("stopped after 3 frames"), std::string::npos) << run.Stdout;
 }
 
+TEST_F(Executable, LanguageIsForcedForOneRunAndTheSavedChoiceStays) {
+  // The player chose English earlier; this run asks for Russian.
+  fs::create_directories(scratch / "data");
+  std::ofstream(scratch / "data" / "PlayerPrefs.json") << R"({"localizatorForceLanguage": {"int": 10}})";
+  auto run = RunGame("--headless " + Shipped() + "--scene Showcase --frames 2 --language ru", scratch);
+  ASSERT_EQ(run.ExitCode, 0) << run.Stderr;
+  const std::string log = ReadFile(scratch / "data" / "mergecamp.log");
+  EXPECT_NE(log.find("Texts in Russian for this run (--language)"), std::string::npos) << log;
+  EXPECT_NE(log.find("Localizator: general table 'general' is loaded with languages: English, Russian"),
+            std::string::npos)
+      << log;
+  const auto prefs = nlohmann::json::parse(ReadFile(scratch / "data" / "PlayerPrefs.json"), nullptr, false);
+  EXPECT_EQ(prefs.value("/localizatorForceLanguage/int"_json_pointer, -1), 10) << prefs.dump();
+
+  run = RunGame(common + "--scene Empty --frames 1 --language de", scratch);
+  EXPECT_EQ(run.ExitCode, 2);
+  EXPECT_EQ(run.Stderr, "mergecamp: error: --language: unknown language 'de' (en or ru)\n");
+}
+
 TEST_F(Executable, HeadlessScreenshotsNeedNoDisplay) {
   const fs::path shot = scratch / "shot.png";
   auto run = RunGame("--headless " + Shipped() + "--scene Showcase --frames 3 --screenshot '" + shot.string() + "'",

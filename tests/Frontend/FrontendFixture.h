@@ -10,11 +10,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
 #include "Core/CoreComponents.h"
 #include "Engine/Application.h"
+#include "Engine/IO/SystemLanguage.h"
 #include "Engine/Scene/SceneManager.h"
 #include "Engine/UI/RectTransform.h"
 #include "Frontend/Display.h"
@@ -81,6 +83,9 @@ class Showcase {
     settings.DataDir = dir.Path();
     app = std::make_unique<Engine::Application>(settings);
     Core::RegisterCoreComponents(app->Components());
+    // The texts the tests read are the English ones, whatever the machine's locale says.
+    app->Services().Get<Engine::SystemLanguageSource>().SetEnvironmentReader(
+        [](const char*) -> std::optional<std::string> { return "en_US.UTF-8"; });
     std::string error;
     display = target == Target::Window ? Frontend::Display::OpenWindow(*app, Frontend::WindowSettings{540, 960, true},
                                                                          error)

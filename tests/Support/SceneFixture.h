@@ -71,6 +71,14 @@ class LogCapture {
   }
   std::vector<std::string> Warnings() const { return Texts(Engine::LogType::Warning); }
   std::vector<std::string> Errors() const { return Texts(Engine::LogType::Error); }
+  // Every message above the information level: warnings, errors, asserts, exceptions.
+  std::vector<std::string> Problems() const {
+    std::vector<std::string> texts;
+    for (const auto& message : messages) {
+      if (message.Type != Engine::LogType::Log) texts.push_back(message.Message);
+    }
+    return texts;
+  }
 
  private:
   Engine::Subscription subscription;

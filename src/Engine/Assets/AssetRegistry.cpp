@@ -223,6 +223,27 @@ AssetRegistry::LoadResult AssetRegistry::Load(std::string_view path, const Type*
   return result;
 }
 
+std::vector<AssetRegistry::LoadResult> AssetRegistry::LoadAll(std::string_view folder, const Type* implied) {
+  std::vector<LoadResult> results;
+  if (!SceneManager::IsValidContentName(folder)) return results;
+  const std::filesystem::path root = app.ContentPath() / "assets";
+  std::error_code code;
+  std::vector<std::string> paths;
+  std::filesystem::recursive_directory_iterator walk(root / std::string(folder), code);
+  for (const std::filesystem::recursive_directory_iterator end; !code && walk != end; walk.increment(code)) {
+    const std::filesystem::directory_entry& entry = *walk;
+    std::error_code ignored;
+    if (!entry.is_regular_file(ignored) || entry.path().extension() != ".json") continue;
+    std::filesystem::path relative = entry.path().lexically_relative(root);
+    relative.replace_extension();
+    paths.push_back(relative.generic_string());
+  }
+  std::sort(paths.begin(), paths.end());
+  results.reserve(paths.size());
+  for (const std::string& path : paths) results.push_back(Load(path, implied));
+  return results;
+}
+
 void AssetRegistry::Report(const std::string& file, const std::vector<JsonProblem>& problems) {
   for (const JsonProblem& problem : problems) {
     std::string text = file + ": ";

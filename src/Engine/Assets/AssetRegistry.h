@@ -79,6 +79,11 @@ class AssetRegistry {
   // The asset at path (below assets/, without ".json"): the one already read, or read now.
   // implied may be null (then the file must name its "$type").
   LoadResult Load(std::string_view path, const Type* implied);
+  // Every asset file below assets/<folder>/ (sub-folders included), each read as Load reads
+  // it, in the order of their paths: what a game engine's "load all resources of a folder"
+  // gives. A result with a null Value carries its Error; a folder that is missing (or not a
+  // content name) gives nothing.
+  std::vector<LoadResult> LoadAll(std::string_view folder, const Type* implied = nullptr);
   // The asset at path while it is alive, without reading anything.
   Asset* Loaded(std::string_view path) const;
   // Every asset read so far that is still alive, in the order they were read.

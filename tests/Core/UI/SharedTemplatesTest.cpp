@@ -58,7 +58,7 @@ TEST_F(SharedTemplates, EveryShippedTemplateInstantiatesWithoutAProblem) {
     log.messages.clear();
     EXPECT_NE(app.Scenes().Instantiate(name), nullptr);
     app.Step(0.02f);
-    EXPECT_THAT(log.messages, testing::IsEmpty());
+    EXPECT_THAT(log.Problems(), testing::IsEmpty());
   }
 }
 

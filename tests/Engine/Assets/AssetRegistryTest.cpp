@@ -295,3 +295,36 @@ TEST_F(Assets, AReferenceReadsEmptyOnceItsAssetIsGone) {
 }
 
 }  // namespace AssetTests
+
+namespace AssetTests {
+
+TEST_F(Assets, LoadAllReadsEveryFileOfAFolderInPathOrder) {
+  Write("Texts/b", R"({"$type": "BuildingsInfo", "floors": 2})");
+  Write("Texts/a", R"({"$type": "WorkersInfo"})");
+  Write("Texts/Deep/c", R"({"$type": "BuildingsInfo"})");
+  Write("Texts/broken", R"({"$type": )");
+  dir.Write("assets/Texts/notes.txt", "not an asset");
+  Write("Other/d", R"({"$type": "BuildingsInfo"})");
+
+  const auto results = app.Assets().LoadAll("Texts");
+  std::vector<std::string> paths;
+  for (const auto& result : results) paths.push_back(result.Value != nullptr ? result.Value->GetPath() : result.File);
+  EXPECT_THAT(paths, ElementsAre("Texts/Deep/c", "Texts/a", "Texts/b", File("Texts/broken")));
+  EXPECT_THAT(results[3].Error, HasSubstr(File("Texts/broken")));
+  // The same assets a path finds: read once.
+  EXPECT_EQ(results[2].Value, Load("Texts/b").Value);
+  EXPECT_EQ(app.Assets().Loaded("Other/d"), nullptr);
+
+  // Without a type in the file, the implied one.
+  Write("Implied/e", R"({"floors": 4})");
+  const auto implied = app.Assets().LoadAll("Implied", app.Assets().Implied<BuildingsInfo>());
+  ASSERT_EQ(implied.size(), 1u);
+  ASSERT_NE(dynamic_cast<BuildingsInfo*>(implied[0].Value), nullptr);
+  EXPECT_EQ(dynamic_cast<BuildingsInfo*>(implied[0].Value)->floors, 4);
+
+  for (const char* folder : {"Missing", "../assets", "", "/etc"}) {
+    EXPECT_THAT(app.Assets().LoadAll(folder), IsEmpty()) << folder;
+  }
+}
+
+}  // namespace AssetTests

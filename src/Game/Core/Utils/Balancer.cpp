@@ -19,6 +19,7 @@
 #include "Engine/UI/Text.h"
 #include "Game/Core/Utils/BalancerSnapshot.h"
 #include "Quillfern/Helpers/Utils/RemoteData.h"
+#include "Quillfern/Localization/Localizator.h"
 #include "Quillfern/Persistence/LocalDistributor.h"
 #include "Quillfern/Persistence/NameUtility.h"
 
@@ -235,8 +236,9 @@ void Balancer::CheckPlayButton() {
   const auto count = static_cast<int>(remoteBalances.size());
   const bool ready = balancesLoaded >= count;
   button->SetInteractable(ready);
-  label->SetText(ready ? std::string("PLAY")
-                       : Engine::Text::Format("PLAY (balance loaded {0}/{1})", balancesLoaded, count));
+  using Quillfern::Localization::Localizator;
+  label->SetText(ready ? Localizator::Get("play_caption")
+                       : Engine::Text::Format(Localizator::Get("play_balance_loaded"), balancesLoaded, count));
 }
 
 void Balancer::AddLog(std::string_view text) {

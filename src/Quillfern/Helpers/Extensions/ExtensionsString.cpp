@@ -41,6 +41,15 @@ std::string MapEach(std::string_view text, Map map) {
 
 }  // namespace
 
+std::string ExtensionsString::ToUpperFirstInvariant(std::string_view text) {
+  if (text.empty()) return {};
+  std::size_t length = 0;
+  Next(text, 0, length);
+  std::string out = ToUpperInvariant(text.substr(0, length));
+  out.append(text.substr(length));
+  return out;
+}
+
 bool ExtensionsString::IsWhiteSpace(char32_t c) {
   switch (c) {
     case 0x09: case 0x0A: case 0x0B: case 0x0C: case 0x0D: case 0x20: case 0x85: case 0xA0:

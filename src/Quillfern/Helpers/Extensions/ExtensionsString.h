@@ -19,6 +19,8 @@ struct ExtensionsString {
   // lower-cases to "ß", "ß" upper-cases to itself.
   static std::string ToLowerInvariant(std::string_view text);
   static std::string ToUpperInvariant(std::string_view text);
+  // The first character upper-cased under the same mapping, the rest as it is ("ёж" -> "Ёж").
+  static std::string ToUpperFirstInvariant(std::string_view text);
   // Case-blind equality under the same mapping.
   static bool EqualsIgnoreCase(std::string_view a, std::string_view b);
 };

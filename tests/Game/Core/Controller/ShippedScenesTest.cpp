@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -48,7 +49,7 @@ TEST(ShippedTemplates, InstantiateCleanly) {
     log.messages.clear();
     EXPECT_NE(app.Scenes().Instantiate(name), nullptr) << name;
     app.Step(1.0f / 60.0f);
-    EXPECT_TRUE(log.messages.empty()) << name << ": " << log.messages.front().Message;
+    EXPECT_THAT(log.Problems(), testing::IsEmpty()) << name;
     ++count;
   }
   EXPECT_GE(count, 5);

@@ -29,6 +29,7 @@
 #include "Game/Core/Utils/Balancer.h"
 #include "Game/Core/Utils/BalancerSnapshot.h"
 #include "Game/GameComponents.h"
+#include "Quillfern/Localization/Localizator.h"
 #include "Quillfern/Helpers/Utils/RemoteData.h"
 #include "Support/SceneFixture.h"
 
@@ -69,6 +70,12 @@ class Screen : public testing::Test {
   explicit Screen(const std::string& tables = "[]")
       : app(TestSupport::SettingsFor(content.Path(), data.Path() / "data")), log(app.GetLogger()) {
     fs::copy(Shipped / "templates", content.Path() / "templates", fs::copy_options::recursive);
+    // The screen's captions come from the general table, in English.
+    for (const char* folder : {"assets", "tables"}) {
+      fs::create_directories(content.Path() / folder);
+      fs::copy(Shipped / folder / "Localization", content.Path() / folder / "Localization");
+    }
+    Quillfern::Localization::Localizator::SetRunLanguage(app, Quillfern::Localization::DeviceLanguage::English);
     std::string scene = Contents(Shipped / "scenes" / "Balancer.json");
     const std::string next = R"("nextSceneName": "Boot")";
     scene.replace(scene.find(next), next.size(), R"("nextSceneName": "Next")");
