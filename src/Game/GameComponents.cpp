@@ -5,6 +5,7 @@
 #include "Engine/Audio/GeneratedAudioClips.h"
 #include "Engine/Scene/ComponentRegistry.h"
 #include "Game/Audio/SoundContent.h"
+#include "Game/Camera/ComponentRegistration.h"
 #include "Game/Common/UI/ComponentRegistration.h"
 #include "Game/Core/Controller/Balance.h"
 #include "Game/Core/Controller/DisplayInitializer.h"
@@ -20,6 +21,7 @@ namespace Game {
 void RegisterGameTypes(Engine::Application& app) {
   Engine::ComponentRegistry& components = app.Components();
   Common::UI::RegisterComponents(components);
+  Camera::RegisterComponents(components);
   components.Register<Scopes::ProjectRootScopeContext>("ProjectRootScopeContext");
   components.Register<Scopes::LocationScopeContext>("LocationScopeContext");
   components.Register<Core::Controller::DisplayInitializer>("DisplayInitializer");

@@ -112,7 +112,10 @@ TEST(ShippedScopes, RegisterWhatTheyList) {
   auto* location = app.Scenes().FindObjectOfType<Game::Scopes::LocationScopeContext>(true);
   ASSERT_NE(location, nullptr);
   EXPECT_EQ(location->GetScope()->Parent(), root->GetScope());
-  EXPECT_EQ(location->GetScope()->Describe(), (std::vector<std::string>{"Engine::Camera as Engine::Camera"}));
+  EXPECT_EQ(location->GetScope()->Describe(),
+            (std::vector<std::string>{"Game::Camera::Controller::CameraMoveController as Engine::DI::ITickable, "
+                                      "Game::Camera::Controller::CameraMoveController",
+                                      "Engine::Camera as Engine::Camera"}));
   app.Quitting.Invoke();
 }
 
