@@ -17,6 +17,7 @@
 #include "Game/Camera/ViewController/CameraMoveArea.h"
 #include "Game/GameComponents.h"
 #include "Game/Scopes/LocationScopeContext.h"
+#include "Support/AllocationCounter.h"
 #include "Support/SceneFixture.h"
 
 namespace CameraMoveControllerTests {
@@ -288,6 +289,18 @@ TEST_F(CameraMoves, LockedCameraIgnoresInput) {
   EXPECT_EQ(Position(), held);
   DragTo({160, 440}, 2);
   EXPECT_TRUE(Near(GroundUnder({160, 440}), grabbed));
+}
+
+// Panning runs every frame a finger is down: its frames allocate nothing.
+TEST_F(CameraMoves, PanningFramesAllocateNothing) {
+  Load();
+  Press({270, 480});
+  DragTo({280, 470}, 2);  // the first frames of a drag may size what the frame loop keeps
+  const glm::vec3 before = Position();
+  const Support::AllocationScope allocations;
+  DragTo({330, 430}, 10);
+  EXPECT_EQ(allocations.Count(), 0u);
+  EXPECT_NE(Position(), before);
 }
 
 // A press on the UI belongs to the control under it: dragging from there does not pan.
