@@ -16,13 +16,16 @@ namespace SharedTemplatesTests {
 
 std::filesystem::path ShippedContent() { return std::filesystem::path(MERGECAMP_SOURCE_DIR) / "data"; }
 
-// Every shipped template, by the name scenes place it with ("UI/Button").
+// Every shipped template made of shared components, by the name scenes place it with
+// ("UI/Button"). The locations' own templates (Location/) are made of the game's components
+// and work only inside a location's scope: the game's tests load them with the locations.
 std::vector<std::string> ShippedTemplates() {
   std::vector<std::string> names;
   const std::filesystem::path root = ShippedContent() / "templates";
   for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
     if (entry.is_regular_file() && entry.path().extension() == ".json") {
-      names.push_back(std::filesystem::relative(entry.path(), root).replace_extension().generic_string());
+      std::string name = std::filesystem::relative(entry.path(), root).replace_extension().generic_string();
+      if (!name.starts_with("Location/")) names.push_back(std::move(name));
     }
   }
   return names;

@@ -25,7 +25,7 @@ using Game::Camera::ViewController::CameraMoveArea;
 
 bool Near(glm::vec3 a, glm::vec3 b) { return glm::length(a - b) < 1e-3f; }
 
-// Every location starts with the camera on the camp, each area's camera place looks at a point
+// Every location loads its camera areas cleanly and starts with the camera on the camp, each area's camera place looks at a point
 // inside its own bounds, the camp and the merge grid lead to each other, and the three areas
 // are targets of direct transitions (the battle, the tutorial), reached in their durations.
 TEST(LocationCameraAreas, AreShippedInEveryLocation) {
@@ -35,7 +35,13 @@ TEST(LocationCameraAreas, AreShippedInEveryLocation) {
     Engine::Application app(
         TestSupport::SettingsFor(std::filesystem::path(MERGECAMP_SOURCE_DIR) / "data", data.Path()));
     Game::RegisterGameTypes(app);
-    ASSERT_TRUE(app.Scenes().LoadSceneNow(name).Loaded) << name;
+    TestSupport::LogCapture log(app.GetLogger());
+    const Engine::SceneLoadResult loaded = app.Scenes().LoadSceneNow(name);
+    ASSERT_TRUE(loaded.Loaded) << name;
+    EXPECT_TRUE(loaded.Problems.empty()) << name << testing::PrintToString(loaded.Problems);
+    // The areas find their controller and register without a complaint.
+    EXPECT_TRUE(log.Warnings().empty()) << name << testing::PrintToString(log.Warnings());
+    EXPECT_TRUE(log.Errors().empty()) << name << testing::PrintToString(log.Errors());
     auto* context = app.Scenes().FindObjectOfType<Game::Scopes::LocationScopeContext>();
     ASSERT_NE(context, nullptr) << name;
     auto& controller = context->GetScope()->Resolve<CameraMoveController>();
