@@ -29,6 +29,8 @@ constexpr int SphereSegments = 32;
 constexpr float Ambient = 0.58f;
 constexpr float Diffuse = 0.42f;
 constexpr float TwoPi = 6.28318531f;
+// How much larger than the view the guard band is, per side.
+constexpr float GuardBand = 2;
 
 // Towards the light: from above, a little from the left and from the viewer's side.
 const glm::vec3 ToLight = glm::normalize(glm::vec3(-0.35f, 1.0f, -0.45f));
@@ -82,6 +84,15 @@ void WorldRenderer::Draw(Engine::Application& app, const Engine::Camera& viewer,
   cameraPosition = transform.Position();
   cameraForward = transform.Forward();
   nearPlane = viewer.NearClipPlane();
+  clipToGuardBand = !viewer.Orthographic();
+  if (clipToGuardBand) {
+    const float up = std::tan(glm::radians(viewer.FieldOfView()) * 0.5f) * GuardBand;
+    const float across = up * viewer.Aspect();
+    const glm::vec3 right = transform.Right();
+    const glm::vec3 upward = transform.Up();
+    guardBand = {right + cameraForward * across, -right + cameraForward * across, upward + cameraForward * up,
+                 -upward + cameraForward * up};
+  }
   vertices.clear();
   indices.clear();
   shapes.clear();
@@ -259,16 +270,40 @@ void WorldRenderer::AddMarker(const glm::mat4& model, const Color& color) {
 }
 
 void WorldRenderer::AddPolygon(std::span<const Corner> corners) {
-  clipIn.assign(corners.begin(), corners.end());
-  clipOut.clear();
-  // Sutherland-Hodgman against the near plane; the far plane only drops whole polygons.
+  // The far plane only drops whole polygons.
   bool anyBeforeFar = false;
+  for (const Corner& corner : corners) {
+    if (ViewDepth(corner.World) <= camera->FarClipPlane()) anyBeforeFar = true;
+  }
+  if (!anyBeforeFar) return;
+  clipOut.assign(corners.begin(), corners.end());
+  clipIn.swap(clipOut);
+  ClipAgainst(cameraForward, nearPlane);
+  if (clipToGuardBand) {
+    for (const glm::vec3& side : guardBand) {
+      if (clipOut.size() < 3) break;
+      clipIn.swap(clipOut);
+      ClipAgainst(side, 0.0f);
+    }
+  }
+  if (clipOut.size() < 3) return;
+  const auto first = static_cast<int>(vertices.size());
+  for (const Corner& corner : clipOut) vertices.push_back(Project(corner));
+  for (int i = 1; i + 1 < static_cast<int>(clipOut.size()); ++i) {
+    indices.push_back(first);
+    indices.push_back(first + i);
+    indices.push_back(first + i + 1);
+  }
+}
+
+void WorldRenderer::ClipAgainst(const glm::vec3& normal, float offset) {
+  // Sutherland-Hodgman: one plane, a convex polygon.
+  clipOut.clear();
   for (std::size_t i = 0; i < clipIn.size(); ++i) {
     const Corner& a = clipIn[i];
     const Corner& b = clipIn[(i + 1) % clipIn.size()];
-    const float da = ViewDepth(a.World) - nearPlane;
-    const float db = ViewDepth(b.World) - nearPlane;
-    if (da + nearPlane <= camera->FarClipPlane()) anyBeforeFar = true;
+    const float da = glm::dot(a.World - cameraPosition, normal) - offset;
+    const float db = glm::dot(b.World - cameraPosition, normal) - offset;
     if (da >= 0.0f) clipOut.push_back(a);
     if ((da >= 0.0f) != (db >= 0.0f)) {
       const float t = da / (da - db);
@@ -277,14 +312,6 @@ void WorldRenderer::AddPolygon(std::span<const Corner> corners) {
                              a.Color.B + (b.Color.B - a.Color.B) * t, a.Color.A + (b.Color.A - a.Color.A) * t)};
       clipOut.push_back(cut);
     }
-  }
-  if (clipOut.size() < 3 || !anyBeforeFar) return;
-  const auto first = static_cast<int>(vertices.size());
-  for (const Corner& corner : clipOut) vertices.push_back(Project(corner));
-  for (int i = 1; i + 1 < static_cast<int>(clipOut.size()); ++i) {
-    indices.push_back(first);
-    indices.push_back(first + i);
-    indices.push_back(first + i + 1);
   }
 }
 

@@ -4,10 +4,13 @@
 //
 // Markers go first (they lie on the ground; a higher one over a lower one, so a path shows
 // on the grass), then the solid shapes far to near by the view depth of their centres; a convex shape shows only its faces that look at the camera, so its
-// own faces need no order. Faces are clipped at the near plane. Boxes and cylinders are lit
+// own faces need no order. Faces are clipped at the near plane and, through a perspective
+// lens, at a guard band twice the view's size: ground that reaches far beside or behind the
+// camera would otherwise project to coordinates the rasteriser cannot take. Boxes and cylinders are lit
 // by one fixed light from above, spheres are shaded discs, and labels are drawn over
 // everything in the world, centred above their shapes.
 
+#include <array>
 #include <cstddef>
 #include <span>
 #include <string>
@@ -68,8 +71,12 @@ class WorldRenderer {
   void AddCylinder(const glm::mat4& model, const Engine::Color& color);
   void AddSphere(const glm::mat4& model, const Engine::Color& color);
   void AddMarker(const glm::mat4& model, const Engine::Color& color);
-  // Clips the convex polygon at the near plane, projects it and adds it as a fan.
+  // Clips the convex polygon at the near plane (and, through a perspective lens, at the
+  // guard band), projects it and adds it as a fan.
   void AddPolygon(std::span<const Corner> corners);
+  // Keeps in clipOut the part of the polygon in clipIn where dot(point - camera, normal) is at
+  // least offset.
+  void ClipAgainst(const glm::vec3& normal, float offset);
   bool Faces(const glm::vec3& worldPoint, const glm::vec3& worldNormal) const;
   float ViewDepth(const glm::vec3& world) const;
   SDL_Vertex Project(const Corner& corner) const;
@@ -82,6 +89,9 @@ class WorldRenderer {
   glm::vec3 cameraPosition{0.0f};
   glm::vec3 cameraForward{0.0f, 0.0f, 1.0f};
   float nearPlane = 0.3f;
+  // Inward normals of the guard band's four sides, planes through the camera.
+  std::array<glm::vec3, 4> guardBand{};
+  bool clipToGuardBand = false;
 
   std::vector<Engine::Rendering::Visual*> visuals;
   std::vector<SDL_Vertex> vertices;

@@ -17,6 +17,7 @@
 #include "Game/Battle/ViewController/BattleEntity.h"
 #include "Game/Battle/ViewController/EntityStatsModifier.h"
 #include "Game/Battle/ViewController/UnitStatsModifier.h"
+#include "Game/Camera/ComponentRegistration.h"
 #include "Game/Common/UI/ComponentRegistration.h"
 #include "Game/Core/Controller/Balance.h"
 #include "Game/Core/Controller/DisplayInitializer.h"
@@ -42,6 +43,7 @@ void RegisterGameTypes(Engine::Application& app) {
   Engine::ComponentRegistry& components = app.Components();
   ::Core::RegisterCoreAssets(app.Assets());
   Common::UI::RegisterComponents(components);
+  Camera::RegisterComponents(components);
   components.Register<Scopes::ProjectRootScopeContext>("ProjectRootScopeContext");
   components.Register<Scopes::LocationScopeContext>("LocationScopeContext");
   components.Register<Core::Controller::DisplayInitializer>("DisplayInitializer");

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/vec2.hpp>
+
 #include "Engine/Camera/Camera.h"
 #include "FrontendFixture.h"
 
@@ -27,12 +29,13 @@ class WorldDrawing : public testing::Test {
  protected:
   void SetUp() override { FrontendTest::UseDummyDrivers(); }
 
-  // Loads the objects next to the camera and draws them on a 200 x 200 screen.
-  PixelImage Draw(const std::vector<std::string>& objects) {
-    std::string scene = std::string(R"({"objects": [)") + CameraObject;
+  // Loads the objects next to the camera and draws them on a 200 x 200 screen (or another).
+  PixelImage Draw(const std::vector<std::string>& objects, const std::string& camera = CameraObject,
+                  glm::ivec2 screen = {200, 200}) {
+    std::string scene = std::string(R"({"objects": [)") + camera;
     for (const std::string& object : objects) scene += ", " + object;
     scene += "]}";
-    app.GetScreen().SetSize(200, 200);
+    app.GetScreen().SetSize(screen.x, screen.y);
     const auto loaded = app.Scenes().LoadSceneFromText("World", scene, "World.json");
     EXPECT_TRUE(loaded.Loaded && loaded.Problems.empty()) << loaded.Error << testing::PrintToString(loaded.Problems);
     std::string error;
@@ -92,6 +95,24 @@ TEST_F(WorldDrawing, GroundReachingBehindTheCameraIsClippedNotDropped) {
     for (int x = 0; x < 200; ++x) red += image.At(x, y).R > 200 && image.At(x, y).G < 50 ? 1 : 0;
   }
   EXPECT_EQ(red, 0);
+}
+
+// A ground far wider than the view, reaching well beside and behind the camera (a location's
+// seen from its merge grid), covers the whole screen. Cut only at the near plane, its corners
+// project hundreds of thousands of pixels away, and the rasteriser drew a wedge of background
+// across the view.
+TEST_F(WorldDrawing, GroundFarBesideAndBehindTheCameraCoversTheScreen) {
+  const std::string camera = R"({"name": "Camera", "tag": "MainCamera",
+    "transform": {"position": [0, 21, 7.88], "rotation": [60, 0, 0]},
+    "components": [{"type": "Camera", "fieldOfView": 40, "backgroundColor": "#000000"}]})";
+  const PixelImage image = Draw(
+      {Visual("Ground", "[0, 0, 20]", R"("shape": "Marker", "size": [60, 1, 100], "color": "#40A040")")}, camera,
+      {540, 960});
+  int background = 0;
+  for (int y = 0; y < 960; y += 4) {
+    for (int x = 0; x < 540; x += 4) background += Near(image.At(x, y), {0x40, 0xA0, 0x40, 255}, 1) ? 0 : 1;
+  }
+  EXPECT_EQ(background, 0);
 }
 
 TEST_F(WorldDrawing, SpheresAreRoundDiscsOfTheirSize) {

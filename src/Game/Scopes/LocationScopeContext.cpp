@@ -3,6 +3,7 @@
 #include "Core/Logger/Log.h"
 #include "Game/Battle/Controller/UnitStatsController.h"
 #include "Game/Economy/Controller/ResourcesController.h"
+#include "Game/Camera/Controller/CameraMoveController.h"
 
 namespace Game::Scopes {
 
@@ -12,6 +13,7 @@ void LocationScopeContext::RegisterServices(Engine::DI::ContainerBuilder& builde
   // The location services in the order they are made and resolved: camera moves, battle
   // entities, battle, damage, resources, unit stats, unit buffs, the merge grid, cheats; then
   // their scene components. Each joins at its place as it is written.
+  builder.Register<Camera::Controller::CameraMoveController>().AsImplementedInterfaces().AsSelf();
   builder.Register<Economy::Controller::ResourcesController>()
       .As<Battle::Controller::IUpgradeWallet>()
       .AsEntryPoint()
@@ -29,6 +31,7 @@ void LocationScopeContext::RegisterServices(Engine::DI::ContainerBuilder& builde
   }
   // Every service exists before the first frame, made in the order above.
   builder.RegisterBuildCallback([](Engine::DI::Resolver& resolver) {
+    resolver.Resolve<Camera::Controller::CameraMoveController>();
     resolver.Resolve<Economy::Controller::ResourcesController>();
     resolver.Resolve<Battle::Controller::UnitStatsController>();
   });

@@ -132,7 +132,9 @@ TEST(ShippedScopes, RegisterWhatTheyList) {
   ASSERT_NE(location, nullptr);
   EXPECT_EQ(location->GetScope()->Parent(), root->GetScope());
   EXPECT_EQ(location->GetScope()->Describe(),
-            (std::vector<std::string>{"Game::Economy::Controller::ResourcesController as Game::Battle::Controller::IUpgradeWallet, "
+            (std::vector<std::string>{"Game::Camera::Controller::CameraMoveController as Engine::DI::ITickable, "
+                                      "Game::Camera::Controller::CameraMoveController",
+                                      "Game::Economy::Controller::ResourcesController as Game::Battle::Controller::IUpgradeWallet, "
                                       "Engine::DI::IInitializable, Engine::DI::IDisposable, "
                                       "Game::Economy::Controller::ResourcesController",
                                       "Game::Battle::Controller::UnitStatsController as Engine::DI::IInitializable, "
