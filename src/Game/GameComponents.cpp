@@ -1,6 +1,7 @@
 #include "Game/GameComponents.h"
 
 #include "Core/CoreComponents.h"
+#include "Core/Serialization/TypeRegistry.h"
 #include "Engine/Application.h"
 #include "Engine/Assets/AssetRegistry.h"
 #include "Engine/Audio/GeneratedAudioClips.h"
@@ -51,6 +52,9 @@ void RegisterGameTypes(Engine::Application& app) {
   components.Register<Core::Controller::SceneLoader>("SceneLoader");
   components.Register<Core::UI::SaveFailureNotice>("SaveFailureNotice");
   components.Register<Modal::UI::SettingsModal>("SettingsModal");
+  // So a button can ask the modal registry for the window that carries it.
+  ::Core::Serialization::TypeRegistry::Loaded().Register<Modal::UI::SettingsModal, Engine::Component, Engine::Object>(
+      "Game.Modal");
   // Generators only: a clip is synthesised when the window's backend first plays it.
   Audio::SoundContent::Add(app.Services().Get<Engine::GeneratedAudioClips>());
   components.Register<Core::Utils::TablesRefetchKey>("TablesRefetchKey");

@@ -5,6 +5,7 @@
 #include "Engine/Application.h"
 #include "Engine/DI/Resolver.h"
 #include "Engine/IO/TextResource.h"
+#include "Engine/IO/UrlOpener.h"
 #include "Engine/Log/Logger.h"
 
 namespace Game::Modal::UI {
@@ -98,7 +99,7 @@ void SettingsModal::Open(const std::string& url) {
     urlOpener(url);
     return;
   }
-  GetLogger().Log("Open URL: " + url, this);
+  GetApplication().GetUrlOpener().Open(url);
 }
 
 }  // namespace Game::Modal::UI

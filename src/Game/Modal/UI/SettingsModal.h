@@ -10,9 +10,9 @@
 //     "<application version> (<build number>)", the build number being the trimmed text of
 //     the packaged resource "BuildNumber", or "?" without one. Each button that is set calls
 //     DiscordClick / TelegramClick.
-//  3. DiscordClick / TelegramClick open their address through the URL opener when it is not
-//     blank, and do nothing otherwise. Until the platform's opener is given, the address is
-//     only logged: "Open URL: <address>".
+//  3. DiscordClick / TelegramClick open their address, when it is not blank, through the opener
+//     set with SetUrlOpener, else the application's (Application::GetUrlOpener: xdg-open on
+//     the desktop, only logged headless and in tests).
 //  4. OnDestroy: lets go of the controls it listened to.
 
 #include <functional>
@@ -47,7 +47,7 @@ class SettingsModal : public Engine::Component {
   void DiscordClick();
   void TelegramClick();
 
-  // Null puts the logging opener back.
+  // Null puts the application's opener back.
   void SetUrlOpener(UrlOpener opener) { urlOpener = std::move(opener); }
   // "<version> (<build number>)" for a content folder.
   static std::string VersionText(const std::filesystem::path& contentDir);

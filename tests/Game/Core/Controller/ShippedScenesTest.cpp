@@ -34,7 +34,7 @@ TEST(ShippedScenes, LoadCleanly) {
   }
 }
 
-// Every shipped template outside a location's own parts, the game's ones included, instantiates with the game's types
+// Every shipped template that needs no scope, the game's ones included, instantiates with the game's types
 // without a single problem.
 TEST(ShippedTemplates, InstantiateCleanly) {
   const std::filesystem::path root = std::filesystem::path(MERGECAMP_SOURCE_DIR) / "data" / "templates";
@@ -46,8 +46,9 @@ TEST(ShippedTemplates, InstantiateCleanly) {
   for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
     if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
     const std::string name = std::filesystem::relative(entry.path(), root).replace_extension().generic_string();
-    // A location's own parts need its scope; they are checked with the location scenes.
-    if (name.starts_with("Location/")) continue;
+    // A location's own parts and the modals need the scope they are made in; they are checked
+    // with the location scenes and the settings window's tests.
+    if (name.starts_with("Location/") || name.starts_with("Modals/")) continue;
     log.messages.clear();
     EXPECT_NE(app.Scenes().Instantiate(name), nullptr) << name;
     app.Step(1.0f / 60.0f);

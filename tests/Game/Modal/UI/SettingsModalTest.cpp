@@ -115,7 +115,7 @@ TEST_F(SettingsModalTest, ShowsTheVersionWithTheTrimmedBuildNumber) {
 }
 
 // Each link opens its address through the opener it is given; a blank one opens nothing;
-// without an opener the address is only logged.
+// without an opener of its own the application's is used, which only logs in a test.
 TEST_F(SettingsModalTest, LinksOpenTheirAddressesThroughTheOpener) {
   Load(true);
   std::vector<std::string> opened;
@@ -127,7 +127,8 @@ TEST_F(SettingsModalTest, LinksOpenTheirAddressesThroughTheOpener) {
   modal->SetUrlOpener(nullptr);
   log.messages.clear();
   Control<Engine::UI::Button>("Discord").Press();
-  EXPECT_EQ(log.Texts(Engine::LogType::Log), std::vector<std::string>{"Open URL: https://discord.example/camp"});
+  EXPECT_EQ(log.Texts(Engine::LogType::Log),
+            std::vector<std::string>{"Not opening https://discord.example/camp: no browser in this mode"});
   EXPECT_EQ(opened.size(), 1u);
 }
 
