@@ -2,6 +2,7 @@
 
 #include "Engine/Assets/AssetRegistry.h"
 #include "Engine/Scene/ComponentRegistry.h"
+#include "Quillfern/Localization/Example.h"
 #include "Quillfern/Localization/LocalizationTable.h"
 #include "Quillfern/Localization/LocalizeImage.h"
 #include "Quillfern/Localization/LocalizeText.h"
@@ -14,6 +15,7 @@ void RegisterLocalizationComponents(Engine::ComponentRegistry& components) {
   components.Register<LocalizeTextPro>("LocalizeTextPro");
   components.Register<LocalizeRichText>("LocalizeRichText");
   components.Register<LocalizeImage>("LocalizeImage");
+  components.Register<Example>("Example");
 }
 
 void RegisterLocalizationAssets(Engine::AssetRegistry& assets) {

@@ -92,6 +92,8 @@ class Localizator {
   static void LocalizatorSetRussian() { SetLanguage(DeviceLanguage::Russian); }
   // Every loaded table fetches its sheet again.
   static void ForceFetch();
+  // The editor kept check marks on its language menu; there is no menu here.
+  static void ClearMenuChecks() {}
 
   // The same for a given application (the tables ask for their own).
   static DeviceLanguage Language(Engine::Application& app);

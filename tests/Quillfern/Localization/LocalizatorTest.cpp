@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Engine/IO/PlayerPrefs.h"
+#include "Quillfern/Localization/Example.h"
 #include "Quillfern/Localization/Localizator.h"
 #include "Quillfern/Localization/LocalizationFixture.h"
 
@@ -120,6 +121,17 @@ TEST_F(LocalizatorTest, TheRunLanguageThenThePreferenceThenTheDevice) {
   Localizator::OnLanguageChanged().Invoke();
   EXPECT_EQ(Localizator::Get("coin"), "Coins");
   EXPECT_EQ(Localizator::LanguageIndex(), -1);
+}
+
+// The sample component flips between the two languages, from whichever the device speaks.
+TEST_F(LocalizatorTest, TheExampleTogglesBetweenEnglishAndRussian) {
+  WriteGeneral();
+  auto& example = MakeLabel("Example").AddComponent<Quillfern::Localization::Example>();
+  example.ToggleLanguage();  // German device: not Russian, so Russian
+  EXPECT_EQ(Localizator::Get("coin"), "Монеты");
+  example.ToggleLanguage();
+  EXPECT_EQ(Localizator::Language(), DeviceLanguage::English);
+  EXPECT_EQ(Localizator::Get("coin"), "Coins");
 }
 
 TEST_F(LocalizatorTest, LanguageIndexIsClampedToTheGeneralTablesLanguages) {
