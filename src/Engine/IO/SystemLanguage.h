@@ -1,6 +1,6 @@
 #pragma once
 // The device's language, as a phone reports it: one of a fixed list of languages (the
-// localisation package's DeviceLanguage has the same members and numbers). On a desktop it
+// localisation package's DeviceLanguage is this enumeration, with its names). On a desktop it
 // comes from the locale environment: the first non-empty of LC_ALL, LC_MESSAGES and LANG, as
 // the C library picks the language of messages ("ru_RU.UTF-8" is Russian, "pt_BR" Portuguese).
 // "C", "POSIX", a missing locale and a language outside the list are Unknown: the tables then

@@ -1,7 +1,6 @@
 #pragma once
-// The languages a table column or the device can name. The members and numbers are the
-// engine's SystemLanguage ones, so the device's answer converts by value, and the number is
-// what the forced-language preference stores.
+// The languages a table column or the device can name: the engine's SystemLanguage, whose
+// number is what the forced-language preference stores, with the names tables spell.
 
 #include <array>
 #include <optional>
@@ -10,58 +9,12 @@
 #include "Engine/IO/SystemLanguage.h"
 #include "Engine/Serialization/FieldJson.h"
 
-namespace Quillfern::Localization {
+namespace Engine {
 
-enum class DeviceLanguage : int {
-  Afrikaans = 0,
-  Arabic = 1,
-  Basque = 2,
-  Belarusian = 3,
-  Bulgarian = 4,
-  Catalan = 5,
-  Chinese = 6,
-  Czech = 7,
-  Danish = 8,
-  Dutch = 9,
-  English = 10,
-  Estonian = 11,
-  Faroese = 12,
-  Finnish = 13,
-  French = 14,
-  German = 15,
-  Greek = 16,
-  Hebrew = 17,
-  Hungarian = 18,
-  Icelandic = 19,
-  Indonesian = 20,
-  Italian = 21,
-  Japanese = 22,
-  Korean = 23,
-  Latvian = 24,
-  Lithuanian = 25,
-  Norwegian = 26,
-  Polish = 27,
-  Portuguese = 28,
-  Romanian = 29,
-  Russian = 30,
-  SerboCroatian = 31,
-  Slovak = 32,
-  Slovenian = 33,
-  Spanish = 34,
-  Swedish = 35,
-  Thai = 36,
-  Turkish = 37,
-  Ukrainian = 38,
-  Vietnamese = 39,
-  ChineseSimplified = 40,
-  ChineseTraditional = 41,
-  Hindi = 42,
-  Unknown = 43,
-};
-
-constexpr auto EnumEntries(DeviceLanguage) {
-  using L = DeviceLanguage;
-  using Engine::EnumEntry;
+// The names tables and preferences spell the languages with (here, where lookup by the type
+// finds them).
+constexpr auto EnumEntries(SystemLanguage) {
+  using L = SystemLanguage;
   return std::array{
       EnumEntry{"Afrikaans", L::Afrikaans},   EnumEntry{"Arabic", L::Arabic},
       EnumEntry{"Basque", L::Basque},         EnumEntry{"Belarusian", L::Belarusian},
@@ -87,9 +40,12 @@ constexpr auto EnumEntries(DeviceLanguage) {
       EnumEntry{"Hindi", L::Hindi},           EnumEntry{"Unknown", L::Unknown}};
 }
 
-constexpr DeviceLanguage FromSystemLanguage(Engine::SystemLanguage language) {
-  return static_cast<DeviceLanguage>(static_cast<int>(language));
-}
+}  // namespace Engine
+
+namespace Quillfern::Localization {
+
+// The engine's enumeration itself: the device's answer needs no conversion.
+using DeviceLanguage = Engine::SystemLanguage;
 
 // The member's name ("Russian"); a number outside the list (a hand-edited preference) has none.
 std::optional<std::string_view> LanguageName(DeviceLanguage language);

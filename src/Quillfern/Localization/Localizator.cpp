@@ -109,7 +109,7 @@ DeviceLanguage Localizator::Language(Engine::Application& app) {
   if (state.runLanguage) return *state.runLanguage;
   Engine::PlayerPrefs& prefs = app.GetPlayerPrefs();
   if (prefs.HasKey(ForceLangKey)) return static_cast<DeviceLanguage>(prefs.GetInt(ForceLangKey));
-  return FromSystemLanguage(app.Services().Get<Engine::SystemLanguageSource>().Language());
+  return app.Services().Get<Engine::SystemLanguageSource>().Language();
 }
 
 std::shared_ptr<Engine::Event<>> Localizator::LanguageChanged(Engine::Application& app) {
