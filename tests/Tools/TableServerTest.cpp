@@ -52,8 +52,12 @@ class TableFolder : public testing::Test {
     folder.Write("tables/notes.txt", "designer notes");
     folder.Write("tables/UPPER.TSV", "a\tb\n");
     folder.Write("tables/.hidden.tsv", "hidden");
+    folder.Write("tables/Tycoon/Workers.tsv", "location\tprice\n1\tcoin=5\n");
+    folder.Write("tables/.hidden/Workers.tsv", "hidden");
     folder.Write("secret.tsv", "outside the folder");
+    folder.Write("outside/secret.tsv", "outside the folder");
     std::filesystem::create_symlink(folder.Path() / "secret.tsv", folder.Path() / "tables" / "link.tsv");
+    std::filesystem::create_directory_symlink(folder.Path() / "outside", folder.Path() / "tables" / "linked");
   }
 
   TableServerOptions Options() const {
@@ -77,6 +81,7 @@ TEST_F(TableFolder, ServesItsFilesWithTheContentTypeOfTheirExtension) {
       {"Prices.csv", "text/csv", "id,coin\nmill,10\n"},
       {"notes.txt", "text/plain", "designer notes"},
       {"UPPER.TSV", "text/tab-separated-values; charset=utf-8", "a\tb\n"},
+      {"Tycoon/Workers.tsv", "text/tab-separated-values; charset=utf-8", "location\tprice\n1\tcoin=5\n"},
   };
   TableServer server(Options());
   std::string error;
@@ -87,7 +92,7 @@ TEST_F(TableFolder, ServesItsFilesWithTheContentTypeOfTheirExtension) {
     EXPECT_EQ(request->ContentType(), c.ContentType) << c.File;
     EXPECT_EQ(request->Text(), c.Body) << c.File;
   }
-  EXPECT_EQ(Fetch(server.Url())->Text(), "Buildings.tsv\nPrices.csv\nUPPER.TSV\nnotes.txt\n");
+  EXPECT_EQ(Fetch(server.Url())->Text(), "Buildings.tsv\nPrices.csv\nTycoon/Workers.tsv\nUPPER.TSV\nnotes.txt\n");
 }
 
 TEST_F(TableFolder, NeverServesAnythingButAPlainFileOfTheFolder) {
@@ -95,7 +100,9 @@ TEST_F(TableFolder, NeverServesAnythingButAPlainFileOfTheFolder) {
   std::string error;
   ASSERT_TRUE(server.Start(error)) << error;
   for (const char* path : {"missing.tsv", "%2e%2e%2fsecret.tsv", "..%2Fsecret.tsv", ".hidden.tsv", "link.tsv",
-                           "%2Fetc%2Fpasswd", "sub/Buildings.tsv"}) {
+                           "%2Fetc%2Fpasswd", "sub/Buildings.tsv", "Tycoon/..%2F..%2Fsecret.tsv",
+                           "Tycoon%2F..%2F..%2Fsecret.tsv", ".hidden/Workers.tsv", "linked/secret.tsv", "Tycoon//Workers.tsv",
+                           "Tycoon\\Workers.tsv"}) {
     const auto request = Fetch(server.Url() + path);
     EXPECT_EQ(request->StatusCode(), 404) << path;
     EXPECT_EQ(request->Text().find("outside the folder"), std::string::npos) << path;

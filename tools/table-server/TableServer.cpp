@@ -36,6 +36,19 @@ bool IsServableName(std::string_view name) {
   return name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
 }
 
+// A file below the folder named by '/'-separated plain names ("Tycoon/Buildings.tsv"), each
+// one servable, so ".." or a hidden folder never leads out; links are refused when read.
+bool IsServablePath(std::string_view path) {
+  constexpr int MaxDepth = 8;
+  int depth = 0;
+  while (true) {
+    const std::size_t slash = path.find('/');
+    if (!IsServableName(path.substr(0, slash)) || ++depth > MaxDepth) return false;
+    if (slash == std::string_view::npos) return true;
+    path.remove_prefix(slash + 1);
+  }
+}
+
 std::string RandomBytes(std::size_t count, unsigned seed) {
   std::mt19937 generator(seed);
   std::uniform_int_distribution<int> byte(0, 255);
@@ -130,7 +143,7 @@ struct TableServer::State {
       return;
     }
     std::string text;
-    if (!IsServableName(name) || !ReadFile(options.Folder / name, text)) {
+    if (!IsServablePath(name) || !ReadFile(options.Folder, name, text)) {
       response.status = 404;
       response.set_content("No table " + name + " in " + options.Folder.string() + "\n", "text/plain");
       return;
@@ -175,12 +188,21 @@ struct TableServer::State {
     });
   }
 
+  // Every servable file, by the path it is asked for ("Tycoon/Buildings.tsv").
   std::string Listing() const {
     std::vector<std::string> names;
     std::error_code error;
-    for (const auto& entry : fs::directory_iterator(options.Folder, error)) {
+    fs::recursive_directory_iterator walk(options.Folder, error);
+    for (; !error && walk != fs::recursive_directory_iterator(); walk.increment(error)) {
+      const fs::directory_entry& entry = *walk;
       const std::string name = entry.path().filename().string();
-      if (IsServableName(name) && entry.is_regular_file(error) && !entry.is_symlink(error)) names.push_back(name);
+      if (!IsServableName(name) || entry.is_symlink(error)) {
+        if (entry.is_directory(error)) walk.disable_recursion_pending();
+        continue;
+      }
+      if (entry.is_regular_file(error)) {
+        names.push_back(fs::relative(entry.path(), options.Folder, error).generic_string());
+      }
     }
     std::sort(names.begin(), names.end());
     std::string text;
@@ -188,8 +210,18 @@ struct TableServer::State {
     return text;
   }
 
-  static bool ReadFile(const fs::path& file, std::string& text) {
+  // The file at the servable path below folder: every folder on the way a real folder and the
+  // file a regular file, none of them a link.
+  static bool ReadFile(const fs::path& folder, std::string_view path, std::string& text) {
     std::error_code error;
+    fs::path file = folder;
+    std::string_view rest = path;
+    for (std::size_t slash = rest.find('/'); slash != std::string_view::npos; slash = rest.find('/')) {
+      file /= std::string(rest.substr(0, slash));
+      if (!fs::is_directory(fs::symlink_status(file, error)) || error) return false;
+      rest.remove_prefix(slash + 1);
+    }
+    file /= std::string(rest);
     const auto status = fs::symlink_status(file, error);
     if (error || !fs::is_regular_file(status)) return false;
     const auto size = fs::file_size(file, error);

@@ -5,9 +5,10 @@
 // purpose: answer an error status, wait past a time-out, send random bytes, or a chunked body
 // far over the client's cap.
 //
-// GET /<File> answers the file with its Content-Type by extension (.tsv
-// "text/tab-separated-values; charset=utf-8", .csv "text/csv", anything else "text/plain");
-// GET / lists the files. A name with a path separator, a leading dot or a link is never served.
+// GET /<Path> answers the file below the folder ("/Tycoon/Buildings.tsv") with its Content-Type
+// by extension (.tsv "text/tab-separated-values; charset=utf-8", .csv "text/csv", anything
+// else "text/plain"); GET / lists the files. A name with a backslash or a leading dot (so
+// also ".."), and a link or a file inside a linked folder, are never served.
 
 #include <cstddef>
 #include <filesystem>
