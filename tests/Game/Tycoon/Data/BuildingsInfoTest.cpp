@@ -7,7 +7,7 @@
 
 #include "Engine/Application.h"
 #include "Engine/Assets/AssetRegistry.h"
-#include "Engine/Net/HttpClient.h"
+#include "Engine/Net/ScriptedHttpClient.h"
 #include "Game/GameComponents.h"
 #include "Game/Tycoon/Data/BuildingsInfo.h"
 #include "Quillfern/Helpers/Utils/TableText.h"
@@ -243,36 +243,6 @@ TEST(BuildingsAsset, ShippedSheetFaultsAreLoggedWithTheFile) {
   EXPECT_NE(log.Errors()[0].find("A9~(8,0)"), std::string::npos) << log.Errors()[0];
 }
 
-// Answers every GET at once with one tab-separated body, as a sheet export does.
-class SheetAnswer final : public Engine::HttpRequest {
- public:
-  SheetAnswer(std::string address, std::string body) : HttpRequest(std::move(address)), text(std::move(body)) {}
-  bool IsDone() const override { return true; }
-  bool HasError() const override { return false; }
-  const std::string& Error() const override { return error; }
-  long StatusCode() const override { return 200; }
-  const std::string& Text() const override { return text; }
-  std::string Header(std::string_view name) const override {
-    return name == "Content-Type" ? "text/tab-separated-values; charset=utf-8" : "";
-  }
-
- private:
-  std::string text;
-  std::string error;
-};
-
-class SheetClient final : public Engine::HttpClient {
- public:
-  explicit SheetClient(std::string sheet) : body(std::move(sheet)) {}
-  std::shared_ptr<Engine::HttpRequest> Get(const Engine::HttpGet& get) override {
-    return std::make_shared<SheetAnswer>(get.Url, body);
-  }
-  void Poll() override {}
-
- private:
-  std::string body;
-};
-
 struct FetchCase {
   const char* Name;
   std::string Sheet;
@@ -290,7 +260,10 @@ TEST(BuildingsFetch, OnlyASheetThatReadsMakesTheAssetReady) {
   for (const FetchCase& c : cases) {
     SCOPED_TRACE(c.Name);
     Engine::Application app{Engine::ApplicationSettings{}};
-    app.SetHttpClient(std::make_unique<SheetClient>(c.Sheet));
+    auto http = std::make_unique<Engine::ScriptedHttpClient>();
+    http->Answer("http://127.0.0.1/buildings.tsv",
+                 Engine::ScriptedHttpResponse::Ok(c.Sheet, "text/tab-separated-values; charset=utf-8"));
+    app.SetHttpClient(std::move(http));
     TestSupport::LogCapture log(app.GetLogger());
     BuildingsInfo info;
     info.SetDataUrl("http://127.0.0.1/buildings.tsv");
