@@ -175,6 +175,7 @@ TEST_F(Damage, AHealStopsAtTheMaximumButReportsItsPower) {
   ASSERT_EQ(reported.size(), 1u);
   EXPECT_EQ(reported[0].Change, 30);
   controller.Heal(&ally, 2.7f);
+  ASSERT_EQ(reported.size(), 2u);
   EXPECT_EQ(reported[1].Change, 2);
 }
 
