@@ -16,6 +16,9 @@
 #include "Game/Battle/Data/UnitStatUpgradesInfo.h"
 #include "Game/Battle/Data/UnitsOnLocationsInfo.h"
 #include "Game/Battle/ViewController/BattleEntity.h"
+#include "Game/Battle/ViewController/EntityBuff.h"
+#include "Game/Battle/ViewController/EntityDefence.h"
+#include "Game/Battle/ViewController/EntityHitPoints.h"
 #include "Game/Battle/ViewController/EntityStatsModifier.h"
 #include "Game/Battle/ViewController/UnitStatsModifier.h"
 #include "Game/Camera/ComponentRegistration.h"
@@ -62,6 +65,9 @@ void RegisterGameTypes(Engine::Application& app) {
   components.Register<Core::Utils::BalancerSnapshot>("BalancerSnapshot");
   components.Register<Battle::ViewController::BattleEntity>("BattleEntity");
   components.Register<Battle::ViewController::EntityStatsModifier>("EntityStatsModifier");
+  components.Register<Battle::ViewController::EntityHitPoints>("EntityHitPoints");
+  components.Register<Battle::ViewController::EntityDefence>("EntityDefence");
+  components.Register<Battle::ViewController::EntityBuff>("EntityBuff");
   components.Register<Battle::ViewController::UnitStatsModifier>("UnitStatsModifier");
   components.Register<Economy::Controller::FlyingResourcesController>("FlyingResourcesController");
   components.Register<Economy::UI::ResourceUI>("ResourceUI");

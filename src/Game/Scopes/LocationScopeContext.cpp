@@ -1,6 +1,8 @@
 #include "Game/Scopes/LocationScopeContext.h"
 
 #include "Core/Logger/Log.h"
+#include "Game/Battle/Controller/DamageController.h"
+#include "Game/Battle/Controller/UnitBuffController.h"
 #include "Game/Battle/Controller/UnitStatsController.h"
 #include "Game/Economy/Controller/ResourcesController.h"
 #include "Game/Camera/Controller/CameraMoveController.h"
@@ -14,11 +16,13 @@ void LocationScopeContext::RegisterServices(Engine::DI::ContainerBuilder& builde
   // entities, battle, damage, resources, unit stats, unit buffs, the merge grid, cheats; then
   // their scene components. Each joins at its place as it is written.
   builder.Register<Camera::Controller::CameraMoveController>().AsImplementedInterfaces().AsSelf();
+  builder.Register<Battle::Controller::DamageController>().AsImplementedInterfaces().AsSelf();
   builder.Register<Economy::Controller::ResourcesController>()
       .As<Battle::Controller::IUpgradeWallet>()
       .AsEntryPoint()
       .AsSelf();
   builder.Register<Battle::Controller::UnitStatsController>().AsImplementedInterfaces().AsSelf();
+  builder.Register<Battle::Controller::UnitBuffController>().AsImplementedInterfaces().AsSelf();
   if (Engine::Camera* camera = locationCamera.Get()) {
     builder.RegisterComponent(camera).AsSelf();
   } else {
@@ -32,8 +36,10 @@ void LocationScopeContext::RegisterServices(Engine::DI::ContainerBuilder& builde
   // Every service exists before the first frame, made in the order above.
   builder.RegisterBuildCallback([](Engine::DI::Resolver& resolver) {
     resolver.Resolve<Camera::Controller::CameraMoveController>();
+    resolver.Resolve<Battle::Controller::DamageController>();
     resolver.Resolve<Economy::Controller::ResourcesController>();
     resolver.Resolve<Battle::Controller::UnitStatsController>();
+    resolver.Resolve<Battle::Controller::UnitBuffController>();
   });
 }
 

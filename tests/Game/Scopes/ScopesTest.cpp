@@ -14,6 +14,8 @@
 #include "Engine/Audio/SilentAudioBackend.h"
 #include "Engine/Object/GameObject.h"
 #include "Engine/Scene/Scene.h"
+#include "Game/Battle/Controller/DamageController.h"
+#include "Game/Battle/Controller/UnitBuffController.h"
 #include "Game/Battle/Controller/UnitStatsController.h"
 #include "Game/Battle/Data/BattleSlot.h"
 #include "Game/GameComponents.h"
@@ -134,11 +136,15 @@ TEST(ShippedScopes, RegisterWhatTheyList) {
   EXPECT_EQ(location->GetScope()->Describe(),
             (std::vector<std::string>{"Game::Camera::Controller::CameraMoveController as Engine::DI::ITickable, "
                                       "Game::Camera::Controller::CameraMoveController",
+                                      "Game::Battle::Controller::DamageController as "
+                                      "Game::Battle::Controller::DamageController",
                                       "Game::Economy::Controller::ResourcesController as Game::Battle::Controller::IUpgradeWallet, "
                                       "Engine::DI::IInitializable, Engine::DI::IDisposable, "
                                       "Game::Economy::Controller::ResourcesController",
                                       "Game::Battle::Controller::UnitStatsController as Engine::DI::IInitializable, "
                                       "Engine::DI::IStartable, Game::Battle::Controller::UnitStatsController",
+                                      "Game::Battle::Controller::UnitBuffController as "
+                                      "Game::Battle::Controller::UnitBuffController",
                                       "Engine::Camera as Engine::Camera",
                                       "Game::Economy::Controller::FlyingResourcesController as "
                                       "Game::Economy::Controller::FlyingResourcesController"}));
@@ -152,6 +158,8 @@ TEST(ShippedScopes, RegisterWhatTheyList) {
   auto* battle = root->GetScope()->Resolve<Quillfern::Persistence::Storage>().Get<Game::Battle::Data::BattleSlot>();
   ASSERT_NE(battle, nullptr);
   EXPECT_EQ(battle->EntityUpgrades.Count(), 3);
+  EXPECT_NE(location->GetScope()->TryResolve<Game::Battle::Controller::DamageController>(), nullptr);
+  EXPECT_NE(location->GetScope()->TryResolve<Game::Battle::Controller::UnitBuffController>(), nullptr);
   app.Quitting.Invoke();
 }
 
