@@ -6,7 +6,7 @@
 // from its template and injected by the scene's scope like in a location.
 //
 //   TestSupport::BattleHarness battle;
-//   battle.Define({.Type = EntityType::Spider, .Row = MeleeRow(...)});
+//   battle.Define(BattleHarness::EntitySpec(EntityType::Spider).WithRow(row));
 //   BattleEntity* unit = battle.Spawn(EntityType::Spider, 1, {0, 0, 0});
 //   battle.Run(2.0f);
 //
@@ -72,14 +72,39 @@ class BattleHarness {
  public:
   static constexpr float Frame = 1.0f / 60.0f;
 
+  // One kind at one level: a unit with a row of zeros unless told otherwise.
   struct EntitySpec {
-    Game::Battle::ViewController::EntityType Type = Game::Battle::ViewController::EntityType::Spider;
-    int Level = 1;
+    explicit EntitySpec(Game::Battle::ViewController::EntityType type, int level = 1) : Type(type), Level(level) {}
+    EntitySpec& AsEnemy() {
+      Enemy = true;
+      return *this;
+    }
+    EntitySpec& WithRow(const Game::Battle::Data::BattleEntityInfo& row) {
+      Row = row;
+      return *this;
+    }
+    EntitySpec& WithoutRow() {
+      Row.reset();
+      return *this;
+    }
+    EntitySpec& Animated(bool value = true) {
+      WithAnimator = value;
+      return *this;
+    }
+    EntitySpec& WithModifier(std::string type) {
+      StatsModifier = std::move(type);
+      return *this;
+    }
+
+    Game::Battle::ViewController::EntityType Type;
+    int Level;
     bool Enemy = false;
     // Its table row; Id is filled from Type and Level. Without one the kind has no row.
     std::optional<Game::Battle::Data::BattleEntityInfo> Row = Game::Battle::Data::BattleEntityInfo{};
     // An animator with the four parameters and, on a child "Model", an attack handler.
     bool WithAnimator = false;
+    // The registered type of its statistic modifier.
+    std::string StatsModifier = "EntityStatsModifier";
     // More components, JSON objects separated by commas.
     std::string ExtraComponents;
     float DeadDuration = 1;
@@ -120,7 +145,7 @@ class BattleHarness {
     const std::string name = TemplateName(spec.Type, spec.Level);
     std::string components = fmt::format(
         R"({{"type": "BattleEntity", "entityType": "{0}", "level": {1}}},
-           {{"type": "EntityStatsModifier"}}, {{"type": "EntityDefence"}},
+           {{"type": "{4}"}}, {{"type": "EntityDefence"}},
            {{"type": "EntityHitPoints", "deadDuration": {2}}}, {{"type": "EntityAbility",
              "explodeEffect": "Battle/Spell", "healEffect": "Battle/Spell", "backstabEffect": "Battle/Spell"}},
            {{"type": "NavMeshAgent", "acceleration": 100000, "autoBraking": false, "angularSpeed": 360,
@@ -128,7 +153,7 @@ class BattleHarness {
            {{"type": "EntityMovement"}}, {{"type": "{3}"}},
            {{"type": "EntityAttack", "projectileAttackAnimTemplate": "Battle/Projectile"}})",
         Game::Core::Utils::EnumParser::NameOf(spec.Type), spec.Level, spec.DeadDuration,
-        spec.Enemy ? "EnemyStateMachine" : "UnitStateMachine");
+        spec.Enemy ? "EnemyStateMachine" : "UnitStateMachine", spec.StatsModifier);
     std::string children;
     if (spec.WithAnimator) {
       components += R"(, {"type": "Animator", "controller": {"parameters": [

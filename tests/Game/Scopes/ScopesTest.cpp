@@ -14,6 +14,7 @@
 #include "Engine/Audio/SilentAudioBackend.h"
 #include "Engine/Object/GameObject.h"
 #include "Engine/Scene/Scene.h"
+#include "Game/Battle/Controller/BattleEntityController.h"
 #include "Game/Battle/Controller/DamageController.h"
 #include "Game/Battle/Controller/UnitBuffController.h"
 #include "Game/Battle/Controller/UnitStatsController.h"
@@ -158,7 +159,9 @@ TEST(ShippedScopes, RegisterWhatTheyList) {
                                       "Game::Merge::ViewController::IMergeCellsController, "
                                       "Game::Merge::ViewController::MergeGridViewController",
                                       "Game::Economy::Controller::FlyingResourcesController as "
-                                      "Game::Economy::Controller::FlyingResourcesController"}));
+                                      "Game::Economy::Controller::FlyingResourcesController",
+                                      "Game::Battle::ViewController::BattleArea as "
+                                      "Game::Battle::ViewController::BattleArea"}));
   // The unit statistics were made, initialised over the saved battle slot and, with the first
   // frame of the location, started.
   app.Step(1.0f / 60.0f);
@@ -181,6 +184,11 @@ TEST(ShippedScopes, RegisterWhatTheyList) {
   EXPECT_EQ(merge->MaxUnitCount().Value(), 3);
   EXPECT_FLOAT_EQ(merge->CoinsNextPrice(), 50);
   EXPECT_EQ(location->MergeSound().Name, "merge");
+  // The registry the damage rules reach splashes and deaths through, with the scene's field.
+  auto* entities = location->GetScope()->TryResolve<Game::Battle::Controller::BattleEntityController>();
+  ASSERT_NE(entities, nullptr);
+  EXPECT_EQ(location->GetScope()->TryResolve<Game::Battle::Controller::IBattleEntityRegistry>(), entities);
+  EXPECT_NE(entities->GetBattleArea(), nullptr);
   app.Quitting.Invoke();
 }
 
