@@ -89,10 +89,7 @@ class MergeUnits : public testing::Test {
   }
 
   static TestSupport::BattleHarness::EntitySpec Spec(EntityType type, int level) {
-    TestSupport::BattleHarness::EntitySpec spec;
-    spec.Type = type;
-    spec.Level = level;
-    return spec;
+    return TestSupport::BattleHarness::EntitySpec(type, level);
   }
 
   MergeGridUnitsController& Make() {

@@ -83,10 +83,7 @@ class MergeDrag : public testing::Test {
   }
 
   static TestSupport::BattleHarness::EntitySpec Spec(EntityType type, int level) {
-    TestSupport::BattleHarness::EntitySpec spec;
-    spec.Type = type;
-    spec.Level = level;
-    return spec;
+    return TestSupport::BattleHarness::EntitySpec(type, level);
   }
 
   BattleEntity& Put(int x, int z, EntityType type = EntityType::Spider, int level = 1) {
@@ -248,8 +245,8 @@ TEST_F(MergeDrag, AUnitInBattleStaysButItsCellIsRemembered) {
 // The creature tilt follows the camera's area, and in battle stands upright.
 TEST(CreatureTilt, LeansTowardsTheCameraOnlyOverTheMergeGrid) {
   TestSupport::BattleHarness battle;
-  TestSupport::BattleHarness::EntitySpec spec;
-  spec.WithAnimator = true;  // gives the unit a "Model" child
+  TestSupport::BattleHarness::EntitySpec spec(EntityType::Spider);
+  spec.Animated();  // gives the unit a "Model" child
   spec.ExtraComponents = R"({"type": "CreatureEntityBehaviour", "rotatableTransform": "Model:Transform"})";
   battle.Define(spec);
   Engine::GameObject& areas = battle.app.Scenes().CreateGameObject("Areas");
