@@ -242,6 +242,20 @@ TEST_F(MergeDrag, AUnitInBattleStaysButItsCellIsRemembered) {
   EXPECT_EQ(At(2, 0), &unit);
 }
 
+TEST_F(MergeDrag, ACarriedUnitThatIsDespawnedEndsTheCarryAtTheRelease) {
+  Put(3, 1);
+  BattleEntity& carried = Put(1, 1);
+  Press(Centre(1, 1));
+  ASSERT_EQ(drag->DraggedUnit(), &carried);
+  ASSERT_TRUE(AnyHighlight());
+  battle.controller->DespawnEntity(carried);
+  Release();
+  EXPECT_EQ(drag->DraggedUnit(), nullptr);
+  EXPECT_FALSE(cameraMoves->IsCameraLocked());
+  EXPECT_FALSE(AnyHighlight());
+  EXPECT_TRUE(grid->GetCell(1, 1)->IsFree());
+}
+
 // The creature tilt follows the camera's area, and in battle stands upright.
 TEST(CreatureTilt, LeansTowardsTheCameraOnlyOverTheMergeGrid) {
   TestSupport::BattleHarness battle;
