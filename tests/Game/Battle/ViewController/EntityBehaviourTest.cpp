@@ -468,4 +468,119 @@ TEST_F(Behaviour, AStatisticChangeRefillsOnlyEntitiesOutOfBattle) {
   }
 }
 
+// The explosion picks the nearest opponent within its cast range and deals magic damage to
+// that opponent's side around it; out of range nothing is cast and it tries again.
+TEST_F(Behaviour, AnExplosionHitsTheNearestOpponentsSideWithMagicDamage) {
+  BattleEntityInfo imp = Row(100, 0);
+  imp.AbilityType = BattleAbilityType::Explode;
+  imp.AbilityPower = 20;
+  imp.AbilityRadius = 2;
+  imp.AbilityCastRange = 4;
+  imp.AbilityCooldown = 2;
+  BattleEntityInfo resistant = Row(100, 0);
+  resistant.MagicResist = 0.5f;
+  battle.Define(BattleHarness::EntitySpec(EntityType::Imp).WithRow(imp));
+  battle.Define(BattleHarness::EntitySpec(EntityType::Skeleton).AsEnemy().WithRow(resistant));
+  battle.Define(BattleHarness::EntitySpec(EntityType::Spider).WithRow(Row(100, 0)));
+  BattleEntity* caster = battle.Spawn(EntityType::Imp, 1, {-6, 0, 0});
+  BattleEntity* target = battle.Spawn(EntityType::Skeleton, 1, {3, 0, 0});
+  BattleEntity* beside = battle.Spawn(EntityType::Skeleton, 1, {3, 0, 1.5f});
+  BattleEntity* apart = battle.Spawn(EntityType::Skeleton, 1, {3, 0, -3});
+  BattleEntity* ally = battle.Spawn(EntityType::Spider, 1, {2.5f, 0, 0});
+  battle.Step();
+  hits.clear();
+
+  caster->Ability()->TryUseAbility();  // 9 away: out of range
+  EXPECT_TRUE(hits.empty());
+  EXPECT_EQ(caster->Ability()->NextAbilityUsageTime(), 0);
+
+  caster->GetTransform().SetPosition({0, 0, 0});
+  caster->Ability()->TryUseAbility();
+  EXPECT_FLOAT_EQ(BattleHarness::HitPointsOf(target), 90);
+  EXPECT_FLOAT_EQ(BattleHarness::HitPointsOf(beside), 90);
+  EXPECT_FLOAT_EQ(BattleHarness::HitPointsOf(apart), 100);
+  EXPECT_FLOAT_EQ(BattleHarness::HitPointsOf(ally), 100);
+  EXPECT_EQ(hits.size(), 2u);
+  EXPECT_NEAR(caster->Ability()->NextAbilityUsageTime(), battle.Now() + 2, 1e-6);
+  caster->Ability()->TryUseAbility();  // cooling down
+  EXPECT_EQ(hits.size(), 2u);
+}
+
+// A unit with nothing to fight walks back to its start position (its grid cell), also in
+// battle, unless the player is carrying it; put back, it walks again.
+TEST_F(Behaviour, AnIdleUnitWalksBackToItsStartUnlessCarried) {
+  battle.Define(BattleHarness::EntitySpec(EntityType::Spider).WithRow(Row(100, 5)));
+  for (const bool carried : {false, true}) {
+    SCOPED_TRACE(carried);
+    BattleEntity* unit = battle.Spawn(EntityType::Spider, 1, {0, 0, carried ? 5.0f : -5.0f});
+    EntityBaseStateMachine* machine = unit->StateMachine();
+    const glm::vec3 cell{4, 0, carried ? 5.0f : -5.0f};
+    machine->SetStartPosition(cell);
+    machine->EntityInBattle = true;
+    if (carried) machine->GrabToDrag();
+    battle.Run(1.5f);
+    const glm::vec3 at = unit->GetTransform().Position();
+    if (!carried) {
+      EXPECT_NEAR(glm::distance(at, cell), 0, 1e-3f);
+      continue;
+    }
+    EXPECT_TRUE(machine->EntityDragged);
+    EXPECT_FALSE(unit->Movement()->Agent()->IsEnabled());
+    EXPECT_FLOAT_EQ(at.x, 0);
+    machine->PutBack();
+    EXPECT_FALSE(machine->EntityDragged);
+    EXPECT_TRUE(unit->Movement()->Agent()->IsEnabled());
+    battle.Run(1.5f);
+    EXPECT_NEAR(glm::distance(unit->GetTransform().Position(), cell), 0, 1e-3f);
+  }
+}
+
+// A spell effect plays where it is sent and is gone after its lifetime.
+TEST_F(Behaviour, ASpellEffectLastsItsLifetime) {
+  Engine::GameObject* made = battle.app.Scenes().Instantiate("Battle/Spell");
+  ASSERT_NE(made, nullptr);
+  Engine::Ref<SpellEffect> effect = made->GetComponent<SpellEffect>();
+  ASSERT_NE(effect.Get(), nullptr);
+  effect->MakeSpellEffect({1, 2, 3});
+  EXPECT_EQ(made->GetTransform().Position(), glm::vec3(1, 2, 3));
+  battle.Run(0.9f);
+  EXPECT_NE(effect.Get(), nullptr);
+  battle.Run(0.2f);
+  EXPECT_EQ(effect.Get(), nullptr);
+}
+
+// With an after-hit effect the projectile shows it on impact and stays for its lifetime.
+TEST_F(Behaviour, AProjectileWithAnImpactEffectShowsItAndStaysForItsLifetime) {
+  battle.content.Write("templates/Battle/Projectile.json",
+                       R"({"name": "Projectile",
+                           "components": [{"type": "ProjectileAttackAnim", "projectile": "Stone",
+                                           "afterHitEffect": "Impact", "afterHitLifetime": 0.5}],
+                           "children": [{"name": "Stone"}, {"name": "Impact", "active": false}]})");
+  battle.app.Scenes().ClearTemplateCache();
+  BattleEntityInfo ranged = Row(100);
+  ranged.AttackType = BattleAttackType::Range;
+  battle.Define(BattleHarness::EntitySpec(EntityType::Slime).WithRow(ranged));
+  battle.Define(BattleHarness::EntitySpec(EntityType::Skeleton).AsEnemy().WithRow(Row(100, 0)));
+  BattleEntity* unit = battle.Spawn(EntityType::Slime, 1, {0, 0, 0});
+  BattleEntity* enemy = battle.Spawn(EntityType::Skeleton, 1, {4, 0, 0});
+  battle.Step();
+  unit->Attack()->TryAttack(enemy);
+  Engine::Ref<ProjectileAttackAnim> projectile = battle.app.Scenes().FindObjectOfType<ProjectileAttackAnim>();
+  ASSERT_NE(projectile.Get(), nullptr);
+  Engine::GameObject& impact = projectile->GetTransform().Find("Impact")->GetGameObject();
+  const Engine::Transform& stone = *projectile->GetTransform().Find("Stone");
+  battle.Run(0.5f);
+  EXPECT_NEAR(stone.Position().y, 2, 0.1f);  // the stone flies, the root stays at the launch
+  EXPECT_FALSE(impact.ActiveSelf());
+  for (int frame = 0; frame < 60 && !projectile->DamageApplied(); ++frame) battle.Step();
+  ASSERT_TRUE(projectile->DamageApplied());
+  EXPECT_TRUE(impact.ActiveSelf());
+  EXPECT_FLOAT_EQ(BattleHarness::HitPointsOf(enemy), 90);
+  battle.Run(0.4f);
+  EXPECT_NE(projectile.Get(), nullptr);
+  battle.Run(0.2f);
+  EXPECT_EQ(projectile.Get(), nullptr);
+  EXPECT_FLOAT_EQ(BattleHarness::HitPointsOf(enemy), 90);
+}
+
 }  // namespace EntityBehaviourTests
