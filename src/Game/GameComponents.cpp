@@ -7,6 +7,7 @@
 #include "Engine/Audio/GeneratedAudioClips.h"
 #include "Engine/Scene/ComponentRegistry.h"
 #include "Game/Audio/SoundContent.h"
+#include "Game/Battle/ComponentRegistration.h"
 #include "Game/Battle/Data/BattleEntitiesInfo.h"
 #include "Game/Battle/Data/BattleEntityObjectsContainer.h"
 #include "Game/Battle/Data/BattleUnitsSpawnCountInfo.h"
@@ -36,6 +37,7 @@
 #include "Game/Economy/Data/ResourcesInfo.h"
 #include "Game/Economy/UI/ResourceUI.h"
 #include "Game/Economy/UI/ResourcesInfoPanel.h"
+#include "Game/Merge/ComponentRegistration.h"
 #include "Game/Scopes/LocationScopeContext.h"
 #include "Game/Scopes/ProjectRootScopeContext.h"
 #include "Game/Tycoon/Data/BuildingsInfo.h"
@@ -48,6 +50,7 @@ void RegisterGameTypes(Engine::Application& app) {
   ::Core::RegisterCoreAssets(app.Assets());
   Common::UI::RegisterComponents(components);
   Camera::RegisterComponents(components);
+  Merge::RegisterComponents(components);
   components.Register<Scopes::ProjectRootScopeContext>("ProjectRootScopeContext");
   components.Register<Scopes::LocationScopeContext>("LocationScopeContext");
   components.Register<Core::Controller::DisplayInitializer>("DisplayInitializer");
@@ -69,6 +72,7 @@ void RegisterGameTypes(Engine::Application& app) {
   components.Register<Battle::ViewController::EntityDefence>("EntityDefence");
   components.Register<Battle::ViewController::EntityBuff>("EntityBuff");
   components.Register<Battle::ViewController::UnitStatsModifier>("UnitStatsModifier");
+  Battle::RegisterComponents(components);
   components.Register<Economy::Controller::FlyingResourcesController>("FlyingResourcesController");
   components.Register<Economy::UI::ResourceUI>("ResourceUI");
   components.Register<Economy::UI::ResourcesInfoPanel>("ResourcesInfoPanel");

@@ -1,11 +1,17 @@
 #include "Game/Scopes/LocationScopeContext.h"
 
 #include "Core/Logger/Log.h"
+#include "Engine/Application.h"
+#include "Engine/Scene/SceneManager.h"
+#include "Game/Battle/Controller/BattleEntityController.h"
 #include "Game/Battle/Controller/DamageController.h"
+#include "Game/Battle/ViewController/BattleArea.h"
 #include "Game/Battle/Controller/UnitBuffController.h"
 #include "Game/Battle/Controller/UnitStatsController.h"
 #include "Game/Economy/Controller/ResourcesController.h"
 #include "Game/Camera/Controller/CameraMoveController.h"
+#include "Game/Merge/Controller/MergeGridUnitsController.h"
+#include "Game/Merge/ViewController/MergeGridViewController.h"
 
 namespace Game::Scopes {
 
@@ -16,6 +22,9 @@ void LocationScopeContext::RegisterServices(Engine::DI::ContainerBuilder& builde
   // entities, battle, damage, resources, unit stats, unit buffs, the merge grid, cheats; then
   // their scene components. Each joins at its place as it is written.
   builder.Register<Camera::Controller::CameraMoveController>().AsImplementedInterfaces().AsSelf();
+  builder.Register<Battle::Controller::BattleEntityController>()
+      .AsImplementedInterfaces<Battle::Controller::IBattleEntityRegistry>()
+      .AsSelf();
   builder.Register<Battle::Controller::DamageController>().AsImplementedInterfaces().AsSelf();
   builder.Register<Economy::Controller::ResourcesController>()
       .As<Battle::Controller::IUpgradeWallet>()
@@ -23,23 +32,40 @@ void LocationScopeContext::RegisterServices(Engine::DI::ContainerBuilder& builde
       .AsSelf();
   builder.Register<Battle::Controller::UnitStatsController>().AsImplementedInterfaces().AsSelf();
   builder.Register<Battle::Controller::UnitBuffController>().AsImplementedInterfaces().AsSelf();
+  builder.Register<Merge::Controller::MergeGridUnitsController>()
+      .AsImplementedInterfaces<Merge::Controller::IMergeUnitsController>()
+      .AsSelf()
+      .WithParameter("mergeSound", mergeSound);
   if (Engine::Camera* camera = locationCamera.Get()) {
     builder.RegisterComponent(camera).AsSelf();
   } else {
     ::Core::Logger::Log::TraceWarning(::Core::Logger::LogTag::DI, this, "The location has no locationCamera.");
+  }
+  if (auto* grid = mergeGridViewController.Get()) {
+    builder.RegisterComponent(grid).AsImplementedInterfaces<Merge::ViewController::IMergeCellsController>().AsSelf();
+  } else {
+    ::Core::Logger::Log::TraceWarning(::Core::Logger::LogTag::DI, this, "The location has no mergeGridViewController.");
   }
   if (auto* flying = flyingResourcesController.Get()) {
     builder.RegisterComponent(flying).AsSelf();
   } else {
     ::Core::Logger::Log::TraceWarning(::Core::Logger::LogTag::DI, this, "The location has no flyingResourcesController.");
   }
+  // Targeting sees only entities inside the battlefield; a location without one fights nowhere.
+  if (auto* area = GetApplication().Scenes().FindObjectOfType<Battle::ViewController::BattleArea>(true)) {
+    builder.RegisterComponent(area).AsSelf();
+  } else {
+    ::Core::Logger::Log::TraceWarning(::Core::Logger::LogTag::DI, this, "The location has no BattleArea.");
+  }
   // Every service exists before the first frame, made in the order above.
   builder.RegisterBuildCallback([](Engine::DI::Resolver& resolver) {
     resolver.Resolve<Camera::Controller::CameraMoveController>();
+    resolver.Resolve<Battle::Controller::BattleEntityController>();
     resolver.Resolve<Battle::Controller::DamageController>();
     resolver.Resolve<Economy::Controller::ResourcesController>();
     resolver.Resolve<Battle::Controller::UnitStatsController>();
     resolver.Resolve<Battle::Controller::UnitBuffController>();
+    resolver.Resolve<Merge::Controller::MergeGridUnitsController>();
   });
 }
 

@@ -4,15 +4,18 @@
 // RegisterServices, in the order they are resolved, so adding a location service is one line
 // there.
 //
-// Authored references (objects of the location scene): locationCamera, flyingResourcesController.
+// Authored references (objects of the location scene): locationCamera, flyingResourcesController,
+// mergeGridViewController; and mergeSound, the clip every merge plays.
 
 #include <tuple>
 
+#include "Engine/Audio/AudioClip.h"
 #include "Engine/Camera/Camera.h"
 #include "Engine/DI/ScopeContext.h"
 #include "Engine/Object/Ref.h"
 #include "Engine/Reflection/Fields.h"
 #include "Game/Economy/Controller/FlyingResourcesController.h"
+#include "Game/Merge/ViewController/MergeGridViewController.h"
 
 namespace Game::Scopes {
 
@@ -21,10 +24,14 @@ class LocationScopeContext : public Engine::DI::ScopeContext {
   Engine::Camera* LocationCamera() const { return locationCamera.Get(); }
   void SetLocationCamera(Engine::Camera* camera) { locationCamera = camera; }
   Economy::Controller::FlyingResourcesController* FlyingResources() const { return flyingResourcesController.Get(); }
+  Merge::ViewController::MergeGridViewController* MergeGrid() const { return mergeGridViewController.Get(); }
+  const Engine::AudioClip& MergeSound() const { return mergeSound; }
 
   static constexpr auto Fields() {
     return std::tuple{Engine::Field("locationCamera", &LocationScopeContext::locationCamera),
-                      Engine::Field("flyingResourcesController", &LocationScopeContext::flyingResourcesController)};
+                      Engine::Field("flyingResourcesController", &LocationScopeContext::flyingResourcesController),
+                      Engine::Field("mergeGridViewController", &LocationScopeContext::mergeGridViewController),
+                      Engine::Field("mergeSound", &LocationScopeContext::mergeSound)};
   }
 
  protected:
@@ -35,6 +42,8 @@ class LocationScopeContext : public Engine::DI::ScopeContext {
 
   Engine::Ref<Engine::Camera> locationCamera;
   Engine::Ref<Economy::Controller::FlyingResourcesController> flyingResourcesController;
+  Engine::Ref<Merge::ViewController::MergeGridViewController> mergeGridViewController;
+  Engine::AudioClip mergeSound;
 };
 
 }  // namespace Game::Scopes

@@ -14,11 +14,14 @@
 #include "Engine/Audio/SilentAudioBackend.h"
 #include "Engine/Object/GameObject.h"
 #include "Engine/Scene/Scene.h"
+#include "Game/Battle/Controller/BattleEntityController.h"
 #include "Game/Battle/Controller/DamageController.h"
 #include "Game/Battle/Controller/UnitBuffController.h"
 #include "Game/Battle/Controller/UnitStatsController.h"
 #include "Game/Battle/Data/BattleSlot.h"
 #include "Game/GameComponents.h"
+#include "Game/Merge/Controller/MergeGridUnitsController.h"
+#include "Game/Merge/ViewController/MergeGridViewController.h"
 #include "Game/Scopes/LocationScopeContext.h"
 #include "Game/Scopes/ProjectRootScopeContext.h"
 #include "Quillfern/Persistence/Storage.h"
@@ -136,6 +139,9 @@ TEST(ShippedScopes, RegisterWhatTheyList) {
   EXPECT_EQ(location->GetScope()->Describe(),
             (std::vector<std::string>{"Game::Camera::Controller::CameraMoveController as Engine::DI::ITickable, "
                                       "Game::Camera::Controller::CameraMoveController",
+                                      "Game::Battle::Controller::BattleEntityController as "
+                                      "Game::Battle::Controller::IBattleEntityRegistry, "
+                                      "Game::Battle::Controller::BattleEntityController",
                                       "Game::Battle::Controller::DamageController as "
                                       "Game::Battle::Controller::DamageController",
                                       "Game::Economy::Controller::ResourcesController as Game::Battle::Controller::IUpgradeWallet, "
@@ -145,9 +151,17 @@ TEST(ShippedScopes, RegisterWhatTheyList) {
                                       "Engine::DI::IStartable, Game::Battle::Controller::UnitStatsController",
                                       "Game::Battle::Controller::UnitBuffController as "
                                       "Game::Battle::Controller::UnitBuffController",
+                                      "Game::Merge::Controller::MergeGridUnitsController as "
+                                      "Game::Merge::Controller::IMergeUnitsController, Engine::DI::IStartable, "
+                                      "Game::Merge::Controller::MergeGridUnitsController",
                                       "Engine::Camera as Engine::Camera",
+                                      "Game::Merge::ViewController::MergeGridViewController as "
+                                      "Game::Merge::ViewController::IMergeCellsController, "
+                                      "Game::Merge::ViewController::MergeGridViewController",
                                       "Game::Economy::Controller::FlyingResourcesController as "
-                                      "Game::Economy::Controller::FlyingResourcesController"}));
+                                      "Game::Economy::Controller::FlyingResourcesController",
+                                      "Game::Battle::ViewController::BattleArea as "
+                                      "Game::Battle::ViewController::BattleArea"}));
   // The unit statistics were made, initialised over the saved battle slot and, with the first
   // frame of the location, started.
   app.Step(1.0f / 60.0f);
@@ -157,9 +171,24 @@ TEST(ShippedScopes, RegisterWhatTheyList) {
   EXPECT_FLOAT_EQ(stats->AttackUpgrade()->NextPrice(), 100);
   auto* battle = root->GetScope()->Resolve<Quillfern::Persistence::Storage>().Get<Game::Battle::Data::BattleSlot>();
   ASSERT_NE(battle, nullptr);
-  EXPECT_EQ(battle->EntityUpgrades.Count(), 3);
+  // The three statistics and the party limit.
+  EXPECT_EQ(battle->EntityUpgrades.Count(), 4);
   EXPECT_NE(location->GetScope()->TryResolve<Game::Battle::Controller::DamageController>(), nullptr);
   EXPECT_NE(location->GetScope()->TryResolve<Game::Battle::Controller::UnitBuffController>(), nullptr);
+  // The merge grid started with the scene's grid and the shipped party limit of level 0.
+  auto* merge = location->GetScope()->TryResolve<Game::Merge::Controller::MergeGridUnitsController>();
+  ASSERT_NE(merge, nullptr);
+  ASSERT_NE(merge->MergeGrid(), nullptr);
+  EXPECT_EQ(merge->MergeGrid(), location->MergeGrid());
+  EXPECT_EQ(merge->MergeGrid()->Cells().size(), 15u);
+  EXPECT_EQ(merge->MaxUnitCount().Value(), 3);
+  EXPECT_FLOAT_EQ(merge->CoinsNextPrice(), 50);
+  EXPECT_EQ(location->MergeSound().Name, "merge");
+  // The registry the damage rules reach splashes and deaths through, with the scene's field.
+  auto* entities = location->GetScope()->TryResolve<Game::Battle::Controller::BattleEntityController>();
+  ASSERT_NE(entities, nullptr);
+  EXPECT_EQ(location->GetScope()->TryResolve<Game::Battle::Controller::IBattleEntityRegistry>(), entities);
+  EXPECT_NE(entities->GetBattleArea(), nullptr);
   app.Quitting.Invoke();
 }
 
