@@ -94,7 +94,7 @@ TEST_F(WorkCircle, AFigureWorksCarriesDeliversAndComesBack) {
   EXPECT_EQ(sawmill->Processes->WorkProcessList().size(), 1u);
   EXPECT_TRUE(AnimatorBool(figure, WorkProcess::IsWorkingParameter));
   EXPECT_NE(sawmill->Bubble(1), nullptr);
-  EXPECT_TRUE(log->Errors().empty()) << testing::PrintToString(log->Errors());
+  EXPECT_TRUE(log->Problems().empty()) << testing::PrintToString(log->Problems());
 }
 
 struct RemovalCase {
@@ -203,19 +203,34 @@ TEST_F(WorkCircle, TheCircleTimeIsFixedWhenTheFigureStarts) {
   EXPECT_EQ(ProcessOf(*first)->CurrentProcessDuration(), 1.0f);
 }
 
-// The building's work animations replace the figure's work clip; the clip's action event plays
-// the work place's own action.
-TEST_F(WorkCircle, TheWorkAnimationsActionPlaysThePlacesAction) {
+struct ActionCase {
+  const char* Name;
+  bool Override;       // the building brings its own work clip "Chop" (0.4 s, action at 0.1 s)
+  const char* Clip;    // the clip the figure works with
+  float ActionTime;    // when its action event fires
+};
+
+void PrintTo(const ActionCase& action, std::ostream* out) { *out << action.Name; }
+
+class WorkAction : public WorkCircle, public testing::WithParamInterface<ActionCase> {};
+
+// The work clip's action event (the figure's own, or the one of the building's work
+// animations) plays the work place's own action.
+TEST_P(WorkAction, TheWorkClipsActionPlaysThePlacesAction) {
+  const ActionCase& action = GetParam();
   MakeWorkers(3);
   SaveWorkers(1);
   StartTycoon();
   sawmill = &MakeBuilding("sawmill", 0);
-  Engine::AnimationClip chop;
-  chop.Name = "Chop";
-  chop.Length = 0.4f;
-  chop.Loop = true;
-  chop.Events.push_back(Engine::AnimationEvent{0.1f, "OnAction", "", 0, 0});
-  sawmill->Processes->SetAnimatorOverride(Engine::AnimatorOverride{"Sawmill", {{"Work", chop}}});
+  sawmill->CycleTime = 100;
+  if (action.Override) {
+    Engine::AnimationClip chop;
+    chop.Name = "Chop";
+    chop.Length = 0.4f;
+    chop.Loop = true;
+    chop.Events.push_back(Engine::AnimationEvent{0.1f, "OnAction", "", 0, 0});
+    sawmill->Processes->SetAnimatorOverride(Engine::AnimatorOverride{"Sawmill", {{"Work", chop}}});
+  }
   WorkersTesting::WorkerPlaceView* place = sawmill->Places->Points()[0].Get();
   auto& placeAnimator = place->GetGameObject().AddComponent<Engine::Animator>();
   Engine::AnimatorController saw;
@@ -227,12 +242,22 @@ TEST_F(WorkCircle, TheWorkAnimationsActionPlaysThePlacesAction) {
   WorkerView* figure = sawmill->Assign();
   ASSERT_EQ(figure->CurrentPointView(), place);
   ASSERT_TRUE(RunUntil([this] { return !sawmill->Starts.empty(); }, 10));
-  EXPECT_FALSE(placeAnimator.GetTrigger("Action"));
-  Run(0.2f);
+  Run(action.ActionTime - 0.05f);
   EXPECT_EQ(figure->GetAnimator()->CurrentStateName(), "Work");
-  EXPECT_EQ(figure->GetAnimator()->CurrentClipName(), "Chop");
+  EXPECT_EQ(figure->GetAnimator()->CurrentClipName(), action.Clip);
+  EXPECT_FALSE(placeAnimator.GetTrigger("Action"));
+  Run(0.1f);
   EXPECT_TRUE(placeAnimator.GetTrigger("Action"));
+  EXPECT_TRUE(log->Warnings().empty()) << testing::PrintToString(log->Warnings());
 }
+
+const ActionCase Actions[] = {
+    {"TheFiguresOwnWorkClip", false, "Work", 0.5f},
+    {"TheBuildingsWorkAnimations", true, "Chop", 0.1f},
+};
+
+INSTANTIATE_TEST_SUITE_P(WorkCircle, WorkAction, testing::ValuesIn(Actions),
+                         [](const testing::TestParamInfo<ActionCase>& param) { return std::string(param.param.Name); });
 
 TEST_F(WorkCircle, TheSpeedParameterFollowsTheWalk) {
   MakeWorkers(3);
