@@ -51,6 +51,7 @@ class WorkerView : public Engine::Component {
   void SetBuildingId(std::string value) { buildingId = std::move(value); }
   void SetWorkerPlaceView(WorkerPlaceView* place) { currentPointView = place; }
   void SetWorkerUnloadPoint(WorkerPlaceView* place) { unloadPointView = place; }
+  void SetDebug(bool value) { isDebug = value; }
 
   const std::string& BuildingId() const { return buildingId; }
   int Index() const { return index; }

@@ -269,6 +269,11 @@ TEST_F(WorkCircle, TheSpeedParameterFollowsTheWalk) {
   Run(0.75f);
   EXPECT_GT(figure->GetAnimator()->GetFloat(WorkerView::SpeedParameter), 1.5f);
   EXPECT_EQ(figure->GetAnimator()->CurrentStateName(), "Walk");
+  // A figure marked for debugging reports its agent's speed every frame.
+  figure->SetDebug(true);
+  Run(2 * Frame);
+  figure->SetDebug(false);
+  EXPECT_EQ(log->Errors(), (std::vector<std::string>{"agent.velocity.magnitude = 3", "agent.velocity.magnitude = 3"}));
   ASSERT_TRUE(RunUntil([&] { return figure->HasReached(); }, 10));
   Run(1);
   EXPECT_LT(figure->GetAnimator()->GetFloat(WorkerView::SpeedParameter), 0.05f);
