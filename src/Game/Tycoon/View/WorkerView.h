@@ -14,7 +14,8 @@
 //      The agent drops its path on arrival, so the test is "a destination was set and not yet
 //      reached" rather than "the agent has a path".
 //
-// isDebug logs the agent's speed every frame ("agent.velocity.magnitude = {0}", error level).
+// carriedLoad (optional) is shown while the figure walks to unload, since the window draws
+// figures as shapes and not their animations. isDebug logs the agent's speed every frame ("agent.velocity.magnitude = {0}", error level).
 // A steady frame, walking or standing, allocates nothing.
 
 #include <string>
@@ -64,10 +65,12 @@ class WorkerView : public Engine::Component {
   Engine::NavMeshAgent* Agent() const { return agent.Get(); }
   Engine::Animator* GetAnimator() const { return animator.Get(); }
   WorkerAnimatorHandler* GetWorkerAnimatorHandler() const { return workerAnimatorHandler.Get(); }
+  Engine::GameObject* CarriedLoad() const { return carriedLoad.Get(); }
 
   static constexpr auto Fields() {
     return std::tuple{Engine::Field("agent", &WorkerView::agent), Engine::Field("animator", &WorkerView::animator),
                       Engine::Field("workerAnimatorHandler", &WorkerView::workerAnimatorHandler),
+                      Engine::Field("carriedLoad", &WorkerView::carriedLoad),
                       Engine::Field("isDebug", &WorkerView::isDebug)};
   }
 
@@ -80,6 +83,7 @@ class WorkerView : public Engine::Component {
   Engine::Ref<Engine::NavMeshAgent> agent;
   Engine::Ref<Engine::Animator> animator;
   Engine::Ref<WorkerAnimatorHandler> workerAnimatorHandler;
+  Engine::Ref<Engine::GameObject> carriedLoad;
   bool isDebug = false;
   std::string buildingId;
   int index = 0;
