@@ -6,7 +6,7 @@
 // from its template and injected by the scene's scope like in a location.
 //
 //   TestSupport::BattleHarness battle;
-//   battle.Define(BattleHarness::EntitySpec(EntityType::Spider).WithRow(row));
+//   battle.Define(BattleHarness::EntityKind(EntityType::Spider).WithRow(row));
 //   BattleEntity* unit = battle.Spawn(EntityType::Spider, 1, {0, 0, 0});
 //   battle.Run(2.0f);
 //
@@ -15,16 +15,14 @@
 // of the entity table. Options add an animator (with the four parameters) and an attack
 // handler on a child model, or extra components. Frames are 1/60 s; the fixed step is 0.02 s.
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
-#include <fmt/format.h>
-
+#include <glm/vec3.hpp>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <glm/vec3.hpp>
 
 #include "Engine/Application.h"
 #include "Engine/DI/ContainerBuilder.h"
@@ -73,25 +71,25 @@ class BattleHarness {
   static constexpr float Frame = 1.0f / 60.0f;
 
   // One kind at one level: a unit with a row of zeros unless told otherwise.
-  struct EntitySpec {
-    explicit EntitySpec(Game::Battle::ViewController::EntityType type, int level = 1) : Type(type), Level(level) {}
-    EntitySpec& AsEnemy() {
+  struct EntityKind {
+    explicit EntityKind(Game::Battle::ViewController::EntityType type, int level = 1) : Type(type), Level(level) {}
+    EntityKind& AsEnemy() {
       Enemy = true;
       return *this;
     }
-    EntitySpec& WithRow(const Game::Battle::Data::BattleEntityInfo& row) {
+    EntityKind& WithRow(const Game::Battle::Data::BattleEntityInfo& row) {
       Row = row;
       return *this;
     }
-    EntitySpec& WithoutRow() {
+    EntityKind& WithoutRow() {
       Row.reset();
       return *this;
     }
-    EntitySpec& Animated(bool value = true) {
+    EntityKind& Animated(bool value = true) {
       WithAnimator = value;
       return *this;
     }
-    EntitySpec& WithModifier(std::string type) {
+    EntityKind& WithModifier(std::string type) {
       StatsModifier = std::move(type);
       return *this;
     }
@@ -141,8 +139,8 @@ class BattleHarness {
     return fmt::format("Battle/{0}_{1}", Game::Core::Utils::EnumParser::NameOf(type), level);
   }
 
-  void Define(const EntitySpec& spec) {
-    const std::string name = TemplateName(spec.Type, spec.Level);
+  void Define(const EntityKind& kind) {
+    const std::string name = TemplateName(kind.Type, kind.Level);
     std::string components = fmt::format(
         R"({{"type": "BattleEntity", "entityType": "{0}", "level": {1}}},
            {{"type": "{4}"}}, {{"type": "EntityDefence"}},
@@ -152,10 +150,10 @@ class BattleHarness {
              "obstacleAvoidanceType": "None"}},
            {{"type": "EntityMovement"}}, {{"type": "{3}"}},
            {{"type": "EntityAttack", "projectileAttackAnimTemplate": "Battle/Projectile"}})",
-        Game::Core::Utils::EnumParser::NameOf(spec.Type), spec.Level, spec.DeadDuration,
-        spec.Enemy ? "EnemyStateMachine" : "UnitStateMachine", spec.StatsModifier);
+        Game::Core::Utils::EnumParser::NameOf(kind.Type), kind.Level, kind.DeadDuration,
+        kind.Enemy ? "EnemyStateMachine" : "UnitStateMachine", kind.StatsModifier);
     std::string children;
-    if (spec.WithAnimator) {
+    if (kind.WithAnimator) {
       components += R"(, {"type": "Animator", "controller": {"parameters": [
             {"name": "Attack", "type": "Trigger"}, {"name": "Dead", "type": "Bool"},
             {"name": "DeadDuration", "type": "Float"}, {"name": "Velocity", "type": "Float"}]}},
@@ -164,15 +162,15 @@ class BattleHarness {
     } else {
       components += R"(, {"type": "EntityAnimatorViewController"})";
     }
-    if (!spec.ExtraComponents.empty()) components += ", " + spec.ExtraComponents;
+    if (!kind.ExtraComponents.empty()) components += ", " + kind.ExtraComponents;
     content.Write("templates/" + name + ".json",
                   fmt::format(R"({{"name": "{0}", "components": [{1}]{2}}})", name, components, children));
     app.Scenes().ClearTemplateCache();
     templates.push_back(name);
     objects.SetBattleEntities(templates);
-    if (spec.Row) {
-      Game::Battle::Data::BattleEntityInfo row = *spec.Row;
-      row.Id = {Game::Core::Utils::EnumParser::NameOf(spec.Type), spec.Level};
+    if (kind.Row) {
+      Game::Battle::Data::BattleEntityInfo row = *kind.Row;
+      row.Id = {Game::Core::Utils::EnumParser::NameOf(kind.Type), kind.Level};
       rows.push_back(row);
       ParseRows();
     }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <string>
 #include <vector>
@@ -8,13 +9,15 @@
 #include "Game/Battle/Controller/DamageController.h"
 #include "Game/Battle/ViewController/BattleArea.h"
 #include "Game/Battle/ViewController/BattleEntity.h"
+#include "Game/Battle/ViewController/EnemyStateMachine.h"
 #include "Game/Battle/ViewController/EntityAbility.h"
 #include "Game/Battle/ViewController/EntityAttack.h"
 #include "Game/Battle/ViewController/EntityDefence.h"
 #include "Game/Battle/ViewController/EntityHitPoints.h"
 #include "Game/Battle/ViewController/EntityMovement.h"
-#include "Game/Battle/ViewController/EnemyStateMachine.h"
 #include "Game/Battle/ViewController/UnitStateMachine.h"
+#include "Game/GameComponents.h"
+#include "Game/Scopes/LocationScopeContext.h"
 #include "Support/AllocationCounter.h"
 #include "Support/BattleHarness.h"
 
@@ -41,8 +44,8 @@ BattleEntityInfo Row(float hitPoints) {
 class EntityRegistry : public testing::Test {
  protected:
   EntityRegistry() {
-    battle.Define(BattleHarness::EntitySpec(EntityType::Spider).WithRow(Row(100)));
-    battle.Define(BattleHarness::EntitySpec(EntityType::Skeleton).AsEnemy().WithRow(Row(100)));
+    battle.Define(BattleHarness::EntityKind(EntityType::Spider).WithRow(Row(100)));
+    battle.Define(BattleHarness::EntityKind(EntityType::Skeleton).AsEnemy().WithRow(Row(100)));
   }
 
   BattleEntity* Unit(const glm::vec3& at) { return battle.Spawn(EntityType::Spider, 1, at); }
@@ -70,7 +73,7 @@ TEST_F(EntityRegistry, ASpawnWritesTheRowIntoThePartsAndRegistersTheEntity) {
   row.AbilityCooldown = 3;
   row.AbilityRadius = 2;
   row.AbilityCastRange = 6;
-  battle.Define(BattleHarness::EntitySpec(EntityType::Imp, 3).WithRow(row));
+  battle.Define(BattleHarness::EntityKind(EntityType::Imp, 3).WithRow(row));
   std::vector<BattleEntity*> added;
   battle.controller->Entities().OnItemAdded().Add(
       [&added](const auto& value) { added.push_back(value->Value().Get()); });
@@ -106,7 +109,7 @@ TEST_F(EntityRegistry, ASpawnWritesTheRowIntoThePartsAndRegistersTheEntity) {
 
 // What a spawn that cannot be made reports, and that it leaves nothing behind.
 TEST_F(EntityRegistry, AFailedSpawnSaysWhyAndLeavesNothing) {
-  battle.Define(BattleHarness::EntitySpec(EntityType::Golem).AsEnemy().WithoutRow());
+  battle.Define(BattleHarness::EntityKind(EntityType::Golem).AsEnemy().WithoutRow());
   struct Case {
     EntityType Type;
     int Level;
@@ -139,9 +142,9 @@ TEST_F(EntityRegistry, AFailedSpawnSaysWhyAndLeavesNothing) {
 TEST_F(EntityRegistry, WithoutTheTablesOrTemplatesNothingIsSpawned) {
   BattleEntityController noTemplates(battle.app.Scenes(), &battle.balance, nullptr, battle.area);
   EXPECT_EQ(noTemplates.TrySpawnEntity(EntityType::Spider, 1, {0, 0, 0}), nullptr);
-  EXPECT_EQ(battle.log.Errors(), (std::vector<std::string>{
-                                     "BattleEntityObjectsContainer not found.",
-                                     "Try spawn entity type = 'Spider', level = '1', but entity not found."}));
+  EXPECT_EQ(battle.log.Errors(),
+            (std::vector<std::string>{"BattleEntityObjectsContainer not found.",
+                                      "Try spawn entity type = 'Spider', level = '1', but entity not found."}));
   battle.log.messages.clear();
   Game::Core::Controller::Balance empty;
   BattleEntityController noRows(battle.app.Scenes(), &empty, &battle.objects, battle.area);
@@ -179,9 +182,9 @@ TEST_F(EntityRegistry, TheBattleAreaHasStrictBoundsOnXAndZ) {
     bool Inside;
   };
   const Case cases[] = {
-      {{0, 0, 0}, true},        {{19.99f, 0, 19.99f}, true}, {{20, 0, 0}, false},  {{-20, 0, 0}, false},
-      {{0, 0, 20}, false},      {{0, 0, -20}, false},        {{0, 500, 0}, true},  {{25, 0, 0}, false},
-      {{-19.99f, -9, 0}, true},
+      {{0, 0, 0}, true},    {{19.99f, 0, 19.99f}, true}, {{20, 0, 0}, false},
+      {{-20, 0, 0}, false}, {{0, 0, 20}, false},         {{0, 0, -20}, false},
+      {{0, 500, 0}, true},  {{25, 0, 0}, false},         {{-19.99f, -9, 0}, true},
   };
   for (const Case& c : cases) {
     BattleEntity* unit = Unit(c.Position);
@@ -204,6 +207,13 @@ TEST_F(EntityRegistry, EntitiesOfATypeAreTheSidesLivingMembersInsideTheArea) {
   EXPECT_TRUE(battle.controller->FindEntitiesOfType(EntityTargetType::None).empty());
   EXPECT_EQ(BattleEntityController::SideOf(*unitA), EntityTargetType::Unit);
   EXPECT_EQ(BattleEntityController::SideOf(*enemyA), EntityTargetType::Enemy);
+  // The queries follow the registry however it changes, and skip entities already destroyed.
+  battle.controller->Entities().RemoveAt(0);
+  EXPECT_EQ(battle.controller->FindEntitiesOfType(EntityTargetType::Unit), std::vector<BattleEntity*>{unitB});
+  Engine::Object::Destroy(&enemyA->GetGameObject());
+  EXPECT_TRUE(battle.controller->FindEntitiesOfType(EntityTargetType::Enemy).empty());
+  float range = 0;
+  EXPECT_EQ(battle.controller->FindTarget(*unitB, EntityTargetType::Enemy, false, range), nullptr);
 }
 
 // Nearest or farthest living candidate of the side in the area, optionally wounded only and
@@ -215,8 +225,8 @@ TEST_F(EntityRegistry, FindTargetPicksByDistanceAndLetsTheLaterEntityWinTies) {
   BattleEntity* wounded = Enemy({0, 0, -6});
   BattleEntity* farthest = Enemy({8, 0, 0});
   BattleEntity* dead = Enemy({1, 0, 0});
-  Enemy({21, 0, 0});        // nearer than none: outside the area
-  Unit({0.5f, 0, 0});       // the seeker's own side
+  Enemy({21, 0, 0});   // nearer than none: outside the area
+  Unit({0.5f, 0, 0});  // the seeker's own side
   battle.Step();
   battle.damage->DealDamage(wounded, DamageType::PhysicalPiercing, 10);
   dead->HitPoints()->SetDeathAnimation([](float) { return true; });  // dies, but its object stays
@@ -242,8 +252,8 @@ TEST_F(EntityRegistry, FindTargetPicksByDistanceAndLetsTheLaterEntityWinTies) {
   };
   for (const Case& c : cases) {
     float range = 0;
-    BattleEntity* found = battle.controller->FindTarget(*seeker, EntityTargetType::Enemy, c.Wounded, range, c.Farthest,
-                                                        c.MaxRange);
+    BattleEntity* found =
+        battle.controller->FindTarget(*seeker, EntityTargetType::Enemy, c.Wounded, range, c.Farthest, c.MaxRange);
     EXPECT_EQ(found, c.Expected) << c.Name;
     if (c.Expected != nullptr || !c.Farthest) {
       EXPECT_FLOAT_EQ(range, c.Range) << c.Name;
@@ -259,9 +269,9 @@ TEST_F(EntityRegistry, FindTargetPicksByDistanceAndLetsTheLaterEntityWinTies) {
 TEST_F(EntityRegistry, AoeTargetsAreTheTargetsSideInsideTheAreaCloserThanTheRadius) {
   BattleEntity* target = Enemy({19, 0, 0});
   BattleEntity* close = Enemy({19, 0, 1.9f});
-  Enemy({19, 0, -2});           // exactly at the radius
-  Enemy({20.5f, 0, 0});         // outside the area
-  Unit({18, 0, 0});             // the other side
+  Enemy({19, 0, -2});    // exactly at the radius
+  Enemy({20.5f, 0, 0});  // outside the area
+  Unit({18, 0, 0});      // the other side
   BattleEntity* later = Enemy({18.5f, 0, 0.5f});
   EXPECT_EQ(battle.controller->FindAoeTargets(*target, target->GetTransform().Position(), 2),
             (std::vector<BattleEntity*>{target, close, later}));
@@ -280,6 +290,11 @@ TEST_F(EntityRegistry, TargetSearchesAllocateNothing) {
     fighters.push_back(Enemy({-10.0f + static_cast<float>(i) * 0.5f, 0, 5}));
   }
   battle.Step();
+  float warm = 0;
+  // The registry's flat copy grows once after the spawns; a death later reuses its room.
+  battle.controller->FindTarget(*fighters[0], EntityTargetType::Enemy, false, warm);
+  battle.controller->DespawnEntity(*fighters.back());
+  fighters.pop_back();
   const Support::AllocationScope allocations;
   int found = 0;
   for (BattleEntity* fighter : fighters) {
@@ -291,7 +306,7 @@ TEST_F(EntityRegistry, TargetSearchesAllocateNothing) {
     if (battle.controller->FindTarget(*fighter, opponents, true, range, true, 5) == nullptr) ++found;
   }
   EXPECT_EQ(allocations.Count(), 0u);
-  EXPECT_EQ(found, 120);
+  EXPECT_EQ(found, 118);
 }
 
 // Units and enemies fighting, frame after frame: the frame's behaviour (state machines,
@@ -304,8 +319,8 @@ TEST(BattleFrames, AnEngagedBattleAllocatesNothingPerFrame) {
   fighter.Attack = 1;
   fighter.AttackRate = 0.5f;
   fighter.AttackRange = 1.5f;
-  battle.Define(BattleHarness::EntitySpec(EntityType::Spider).WithRow(fighter));
-  battle.Define(BattleHarness::EntitySpec(EntityType::Skeleton).AsEnemy().WithRow(fighter));
+  battle.Define(BattleHarness::EntityKind(EntityType::Spider).WithRow(fighter));
+  battle.Define(BattleHarness::EntityKind(EntityType::Skeleton).AsEnemy().WithRow(fighter));
   for (int i = 0; i < 10; ++i) {
     const float x = -10.0f + static_cast<float>(i) * 2;
     battle.Spawn(EntityType::Spider, 1, {x, 0, -1})->StateMachine()->EntityInBattle = true;
@@ -315,6 +330,29 @@ TEST(BattleFrames, AnEngagedBattleAllocatesNothingPerFrame) {
   const Support::AllocationScope allocations;
   battle.Run(1);
   EXPECT_EQ(allocations.Count(), 0u);
+}
+
+// A location scene without a battle field still builds its scope: the registry is there,
+// warned about, and finds no targets.
+TEST(LocationRegistry, ALocationWithoutABattleAreaWarnsAndTargetsNothing) {
+  TestSupport::TempDir content;
+  Engine::Application app(TestSupport::SettingsFor(content.Path()));
+  Game::RegisterGameTypes(app);
+  TestSupport::LogCapture log(app.GetLogger());
+  const Engine::SceneLoadResult loaded = app.Scenes().LoadSceneFromText(
+      "Location_9", R"({"objects": [{"name": "Scope", "components": [{"type": "LocationScopeContext"}]}]})",
+      "Location_9.json");
+  ASSERT_TRUE(loaded.Loaded) << loaded.Error;
+  auto* context = app.Scenes().FindObjectOfType<Game::Scopes::LocationScopeContext>(true);
+  ASSERT_NE(context, nullptr);
+  auto* entities = context->GetScope()->TryResolve<BattleEntityController>();
+  ASSERT_NE(entities, nullptr);
+  EXPECT_EQ(entities->GetBattleArea(), nullptr);
+  const auto warnings = log.Warnings();
+  EXPECT_NE(std::find(warnings.begin(), warnings.end(), "The location has no BattleArea."), warnings.end())
+      << testing::PrintToString(warnings);
+  EXPECT_TRUE(entities->FindEntitiesOfType(EntityTargetType::Unit).empty());
+  app.Quitting.Invoke();
 }
 
 }  // namespace BattleEntityControllerTests

@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <glm/geometric.hpp>
 #include <string>
 #include <vector>
-
-#include <glm/geometric.hpp>
 
 #include "Engine/Animation/Animator.h"
 #include "Engine/Scene/ComponentRegistry.h"
@@ -97,8 +96,8 @@ TEST_F(Behaviour, AMeleeUnitWalksIntoRangeThenHitsOncePerAttackRate) {
   int level = 1;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Modifier);
-    battle.Define(BattleHarness::EntitySpec(EntityType::Spider, level).WithRow(Row(100)).WithModifier(c.Modifier));
-    battle.Define(BattleHarness::EntitySpec(EntityType::Skeleton, level).AsEnemy().WithRow(Row(100000, 0, 0)));
+    battle.Define(BattleHarness::EntityKind(EntityType::Spider, level).WithRow(Row(100)).WithModifier(c.Modifier));
+    battle.Define(BattleHarness::EntityKind(EntityType::Skeleton, level).AsEnemy().WithRow(Row(100000, 0, 0)));
     // Each case on its own lane, well inside the area.
     const float z = 8.0f * static_cast<float>(level);
     BattleEntity* unit = battle.Spawn(EntityType::Spider, level, {-10, 0, z});
@@ -141,8 +140,8 @@ TEST_F(Behaviour, TheHitLandsAtOnceWithoutAHandlerAndOnTheAnimationEventWithOne)
   };
   for (const Case& c : {Case{false, 1}, Case{true, 2}}) {
     SCOPED_TRACE(c.WithAnimator ? "with handler" : "without handler");
-    battle.Define(BattleHarness::EntitySpec(EntityType::Spider, c.Level).WithRow(Row(100)).Animated(c.WithAnimator));
-    battle.Define(BattleHarness::EntitySpec(EntityType::Skeleton, c.Level).AsEnemy().WithRow(Row(100, 0)));
+    battle.Define(BattleHarness::EntityKind(EntityType::Spider, c.Level).WithRow(Row(100)).Animated(c.WithAnimator));
+    battle.Define(BattleHarness::EntityKind(EntityType::Skeleton, c.Level).AsEnemy().WithRow(Row(100, 0)));
     BattleEntity* unit = battle.Spawn(EntityType::Spider, c.Level, {0, 0, 0});
     BattleEntity* enemy = battle.Spawn(EntityType::Skeleton, c.Level, {1, 0, 0});
     battle.Step();
@@ -199,8 +198,8 @@ TEST_F(Behaviour, AProjectileFollowsAMovingTargetAndHitsItOnceAfterOneSecond) {
   BattleEntityInfo ranged = Row(100);
   ranged.AttackType = BattleAttackType::Range;
   ranged.AttackRange = 8;
-  battle.Define(BattleHarness::EntitySpec(EntityType::Slime).WithRow(ranged));
-  battle.Define(BattleHarness::EntitySpec(EntityType::Skeleton).AsEnemy().WithRow(Row(100, 0)));
+  battle.Define(BattleHarness::EntityKind(EntityType::Slime).WithRow(ranged));
+  battle.Define(BattleHarness::EntityKind(EntityType::Skeleton).AsEnemy().WithRow(Row(100, 0)));
   BattleEntity* unit = battle.Spawn(EntityType::Slime, 1, {0, 0, 0});
   BattleEntity* enemy = battle.Spawn(EntityType::Skeleton, 1, {6, 0, 0});
   battle.Step();
@@ -254,8 +253,8 @@ TEST_F(Behaviour, ASplashHitsTheTargetsSideWithinTheRadius) {
     SCOPED_TRACE(c.Radius);
     BattleEntityInfo splash = Row(100);
     splash.SplashRadius = c.Radius;
-    battle.Define(BattleHarness::EntitySpec(EntityType::Spider, c.Level).WithRow(splash));
-    battle.Define(BattleHarness::EntitySpec(EntityType::Skeleton, c.Level).AsEnemy().WithRow(Row(100, 0)));
+    battle.Define(BattleHarness::EntityKind(EntityType::Spider, c.Level).WithRow(splash));
+    battle.Define(BattleHarness::EntityKind(EntityType::Skeleton, c.Level).AsEnemy().WithRow(Row(100, 0)));
     const float z = 10.0f * static_cast<float>(c.Level);
     // The target, a neighbour at 1.5, one exactly at the radius, one outside the area.
     const glm::vec3 places[] = {{19, 0, z}, {19, 0, z + 1.5f}, {19, 0, z - 2}, {20.5f, 0, z}};
@@ -286,9 +285,9 @@ TEST_F(Behaviour, AHealerCastsOnlyOnAWoundedAllyInRangeThenWaitsItsCooldown) {
   healer.AbilityPower = 30;
   healer.AbilityCastRange = 5;
   healer.AbilityCooldown = 3;
-  battle.Define(BattleHarness::EntitySpec(EntityType::Druid).WithRow(healer));
-  battle.Define(BattleHarness::EntitySpec(EntityType::Spider).WithRow(Row(100, 0)));
-  battle.Define(BattleHarness::EntitySpec(EntityType::Skeleton).AsEnemy().WithRow(Row(100, 0)));
+  battle.Define(BattleHarness::EntityKind(EntityType::Druid).WithRow(healer));
+  battle.Define(BattleHarness::EntityKind(EntityType::Spider).WithRow(Row(100, 0)));
+  battle.Define(BattleHarness::EntityKind(EntityType::Skeleton).AsEnemy().WithRow(Row(100, 0)));
   BattleEntity* druid = battle.Spawn(EntityType::Druid, 1, {0, 0, 0});
   BattleEntity* ally = battle.Spawn(EntityType::Spider, 1, {2, 0, 0});
   BattleEntity* farAlly = battle.Spawn(EntityType::Spider, 1, {8, 0, 0});
@@ -334,8 +333,8 @@ TEST_F(Behaviour, ABackstabLandsOneUnitBehindTheFarthestEnemyInRange) {
   assassin.AbilityType = BattleAbilityType::Backstab;
   assassin.AbilityCastRange = 5;
   assassin.AbilityCooldown = 2;
-  battle.Define(BattleHarness::EntitySpec(EntityType::Assassin).WithRow(assassin));
-  battle.Define(BattleHarness::EntitySpec(EntityType::Skeleton).AsEnemy().WithRow(Row(100, 0)));
+  battle.Define(BattleHarness::EntityKind(EntityType::Assassin).WithRow(assassin));
+  battle.Define(BattleHarness::EntityKind(EntityType::Skeleton).AsEnemy().WithRow(Row(100, 0)));
   BattleEntity* unit = battle.Spawn(EntityType::Assassin, 1, {0, 0.5f, 0});
   BattleEntity* near = battle.Spawn(EntityType::Skeleton, 1, {3, 0, 0});
   BattleEntity* farthestInRange = battle.Spawn(EntityType::Skeleton, 1, {0, 0, 4.5f});
@@ -378,7 +377,7 @@ TEST_F(Behaviour, ABackstabLandsOneUnitBehindTheFarthestEnemyInRange) {
 
 // A new enemy's orders: walk to its slot, then turn to face -z, then wait idle.
 TEST_F(Behaviour, OrdersRunInTurnOutOfBattle) {
-  battle.Define(BattleHarness::EntitySpec(EntityType::Skeleton).AsEnemy().WithRow(Row(100, 5)).Animated());
+  battle.Define(BattleHarness::EntityKind(EntityType::Skeleton).AsEnemy().WithRow(Row(100, 5)).Animated());
   BattleEntity* enemy = battle.Spawn(EntityType::Skeleton, 1, {0, 0, 10});
   EntityBaseStateMachine* machine = enemy->StateMachine();
   machine->Orders().push_back({EntityState::GoingToPosition, glm::vec3(5, 0, 5)});
@@ -401,7 +400,7 @@ TEST_F(Behaviour, OrdersRunInTurnOutOfBattle) {
 
 // In battle every order is dropped in the first frame it is active: the enemy never walks.
 TEST_F(Behaviour, OrdersAreDroppedInBattle) {
-  battle.Define(BattleHarness::EntitySpec(EntityType::Skeleton).AsEnemy().WithRow(Row(100, 5)));
+  battle.Define(BattleHarness::EntityKind(EntityType::Skeleton).AsEnemy().WithRow(Row(100, 5)));
   BattleEntity* enemy = battle.Spawn(EntityType::Skeleton, 1, {0, 0, 10});
   EntityBaseStateMachine* machine = enemy->StateMachine();
   machine->EntityInBattle = true;
@@ -432,7 +431,10 @@ TEST_F(Behaviour, ADeadEntityLeavesAfterItsDeathAnimation) {
   };
   for (const Case& c : {Case{true, 1, 0.9f}, Case{false, 2, -1}}) {
     SCOPED_TRACE(c.WithAnimator);
-    battle.Define(BattleHarness::EntitySpec(EntityType::Skeleton, c.Level).AsEnemy().WithRow(Row(100, 0)).Animated(c.WithAnimator));
+    battle.Define(BattleHarness::EntityKind(EntityType::Skeleton, c.Level)
+                      .AsEnemy()
+                      .WithRow(Row(100, 0))
+                      .Animated(c.WithAnimator));
     BattleEntity* enemy = battle.Spawn(EntityType::Skeleton, c.Level, {0, 0, 0});
     battle.Step();
     Engine::Ref<BattleEntity> alive = enemy;
@@ -457,7 +459,7 @@ TEST_F(Behaviour, ADeadEntityLeavesAfterItsDeathAnimation) {
 
 // A bought upgrade refills an entity that is not fighting; a fighter keeps its damage.
 TEST_F(Behaviour, AStatisticChangeRefillsOnlyEntitiesOutOfBattle) {
-  battle.Define(BattleHarness::EntitySpec(EntityType::Spider).WithRow(Row(100, 0)));
+  battle.Define(BattleHarness::EntityKind(EntityType::Spider).WithRow(Row(100, 0)));
   for (const bool inBattle : {false, true}) {
     BattleEntity* unit = battle.Spawn(EntityType::Spider, 1, {inBattle ? 3.0f : 0.0f, 0, -15});
     battle.Step();
@@ -479,9 +481,9 @@ TEST_F(Behaviour, AnExplosionHitsTheNearestOpponentsSideWithMagicDamage) {
   imp.AbilityCooldown = 2;
   BattleEntityInfo resistant = Row(100, 0);
   resistant.MagicResist = 0.5f;
-  battle.Define(BattleHarness::EntitySpec(EntityType::Imp).WithRow(imp));
-  battle.Define(BattleHarness::EntitySpec(EntityType::Skeleton).AsEnemy().WithRow(resistant));
-  battle.Define(BattleHarness::EntitySpec(EntityType::Spider).WithRow(Row(100, 0)));
+  battle.Define(BattleHarness::EntityKind(EntityType::Imp).WithRow(imp));
+  battle.Define(BattleHarness::EntityKind(EntityType::Skeleton).AsEnemy().WithRow(resistant));
+  battle.Define(BattleHarness::EntityKind(EntityType::Spider).WithRow(Row(100, 0)));
   BattleEntity* caster = battle.Spawn(EntityType::Imp, 1, {-6, 0, 0});
   BattleEntity* target = battle.Spawn(EntityType::Skeleton, 1, {3, 0, 0});
   BattleEntity* beside = battle.Spawn(EntityType::Skeleton, 1, {3, 0, 1.5f});
@@ -509,7 +511,7 @@ TEST_F(Behaviour, AnExplosionHitsTheNearestOpponentsSideWithMagicDamage) {
 // A unit with nothing to fight walks back to its start position (its grid cell), also in
 // battle, unless the player is carrying it; put back, it walks again.
 TEST_F(Behaviour, AnIdleUnitWalksBackToItsStartUnlessCarried) {
-  battle.Define(BattleHarness::EntitySpec(EntityType::Spider).WithRow(Row(100, 5)));
+  battle.Define(BattleHarness::EntityKind(EntityType::Spider).WithRow(Row(100, 5)));
   for (const bool carried : {false, true}) {
     SCOPED_TRACE(carried);
     BattleEntity* unit = battle.Spawn(EntityType::Spider, 1, {0, 0, carried ? 5.0f : -5.0f});
@@ -559,8 +561,8 @@ TEST_F(Behaviour, AProjectileWithAnImpactEffectShowsItAndStaysForItsLifetime) {
   battle.app.Scenes().ClearTemplateCache();
   BattleEntityInfo ranged = Row(100);
   ranged.AttackType = BattleAttackType::Range;
-  battle.Define(BattleHarness::EntitySpec(EntityType::Slime).WithRow(ranged));
-  battle.Define(BattleHarness::EntitySpec(EntityType::Skeleton).AsEnemy().WithRow(Row(100, 0)));
+  battle.Define(BattleHarness::EntityKind(EntityType::Slime).WithRow(ranged));
+  battle.Define(BattleHarness::EntityKind(EntityType::Skeleton).AsEnemy().WithRow(Row(100, 0)));
   BattleEntity* unit = battle.Spawn(EntityType::Slime, 1, {0, 0, 0});
   BattleEntity* enemy = battle.Spawn(EntityType::Skeleton, 1, {4, 0, 0});
   battle.Step();
@@ -581,6 +583,44 @@ TEST_F(Behaviour, AProjectileWithAnImpactEffectShowsItAndStaysForItsLifetime) {
   battle.Run(0.2f);
   EXPECT_EQ(projectile.Get(), nullptr);
   EXPECT_FLOAT_EQ(BattleHarness::HitPointsOf(enemy), 90);
+}
+
+// A small fight to the end: the units find, chase and kill every enemy, the dead leave the
+// registry, and the survivors walk back to their cells.
+TEST_F(Behaviour, ASmallBattleRunsToTheEnd) {
+  BattleEntityInfo unit = Row(100, 4, 20, 0.5f);
+  BattleEntityInfo enemy = Row(50, 2, 5, 1);
+  battle.Define(BattleHarness::EntityKind(EntityType::Spider).WithRow(unit));
+  battle.Define(BattleHarness::EntityKind(EntityType::Skeleton).AsEnemy().WithRow(enemy));
+  std::vector<BattleEntity*> units;
+  std::vector<glm::vec3> cells;
+  for (int i = 0; i < 3; ++i) {
+    cells.push_back({-3.0f + 3.0f * static_cast<float>(i), 0, -6});
+    units.push_back(battle.Spawn(EntityType::Spider, 1, cells.back()));
+  }
+  for (int i = 0; i < 2; ++i) battle.Spawn(EntityType::Skeleton, 1, {-2.0f + 4.0f * static_cast<float>(i), 0, 6});
+  battle.Step();
+  for (const auto& value : battle.controller->Entities()) value->Value()->StateMachine()->EntityInBattle = true;
+
+  int frames = 0;
+  while (!battle.controller->FindEntitiesOfType(Game::Battle::ViewController::EntityTargetType::Enemy).empty() &&
+         frames < 60 * 30) {
+    battle.Step();
+    ++frames;
+  }
+  ASSERT_LT(frames, 60 * 30);
+  battle.Run(1.5f);  // the last death animation
+  EXPECT_EQ(battle.controller->Entities().Count(), 3);
+  for (BattleEntity* fighter : units) {
+    ASSERT_NE(fighter->StateMachine(), nullptr);
+    EXPECT_GT(BattleHarness::HitPointsOf(fighter), 0);
+  }
+  EXPECT_TRUE(battle.log.Problems().empty()) << testing::PrintToString(battle.log.Problems());
+  battle.Run(5);
+  for (std::size_t i = 0; i < units.size(); ++i) {
+    EXPECT_NEAR(glm::distance(units[i]->GetTransform().Position(), cells[i]), 0, 1e-2f) << i;
+    EXPECT_EQ(units[i]->StateMachine()->State(), EntityState::Idle);
+  }
 }
 
 }  // namespace EntityBehaviourTests
