@@ -88,8 +88,8 @@ class MergeUnits : public testing::Test {
     grid->SetSize(5, 3, {2, 2});
   }
 
-  static TestSupport::BattleHarness::EntitySpec Spec(EntityType type, int level) {
-    return TestSupport::BattleHarness::EntitySpec(type, level);
+  static TestSupport::BattleHarness::EntityKind Spec(EntityType type, int level) {
+    return TestSupport::BattleHarness::EntityKind(type, level);
   }
 
   MergeGridUnitsController& Make() {
