@@ -77,6 +77,7 @@ void Animator::Build() {
     values[i].Bool = parameter.Type == AnimatorParameterType::Bool && parameter.DefaultBool;
   }
   ResolveClips();
+  ResolveTransitions();
   built = true;
   Validate();
   int first = controller.States.empty() ? -1 : 0;
@@ -88,6 +89,25 @@ void Animator::Build() {
   stateTime = 0;
   ++changes;
   if (first >= 0) Enter(first, 0);
+}
+
+void Animator::ResolveTransitions() {
+  resolvedParameters.clear();
+  const auto resolve = [this](const AnimatorTransition& transition) {
+    ResolvedTransition resolved{FindState(transition.Destination), resolvedParameters.size()};
+    for (const AnimatorCondition& condition : transition.Conditions) {
+      resolvedParameters.push_back(FindParameter(condition.Parameter));
+    }
+    return resolved;
+  };
+  resolvedAny.clear();
+  for (const AnimatorTransition& transition : controller.AnyStateTransitions) resolvedAny.push_back(resolve(transition));
+  resolvedStates.assign(controller.States.size(), {});
+  for (std::size_t i = 0; i < controller.States.size(); ++i) {
+    for (const AnimatorTransition& transition : controller.States[i].Transitions) {
+      resolvedStates[i].push_back(resolve(transition));
+    }
+  }
 }
 
 void Animator::ResolveClips() {
@@ -142,12 +162,14 @@ void Animator::Validate() {
 void Animator::SetController(AnimatorController value) {
   // The old data stays alive until the next frame: an event handler may be running on it.
   retiredController = std::move(controller);
+  hasRetired = true;
   controller = std::move(value);
   Build();
 }
 
 void Animator::SetOverride(AnimatorOverride value) {
   retiredOverride = std::move(overrideSet);
+  hasRetired = true;
   overrideSet = std::move(value);
   for (AnimationClipOverride& replacement : overrideSet.Clips) SortEventsByTime(replacement.Clip);
   if (built) ResolveClips();
@@ -329,9 +351,10 @@ float Animator::StateSpeed() const {
   return result;
 }
 
-bool Animator::ConditionsHold(const AnimatorTransition& transition) const {
-  for (const AnimatorCondition& condition : transition.Conditions) {
-    const int index = FindParameter(condition.Parameter);
+bool Animator::ConditionsHold(const AnimatorTransition& transition, std::size_t firstCondition) const {
+  for (std::size_t k = 0; k < transition.Conditions.size(); ++k) {
+    const AnimatorCondition& condition = transition.Conditions[k];
+    const int index = resolvedParameters[firstCondition + k];
     if (index < 0) return false;
     const auto i = static_cast<std::size_t>(index);
     const ParameterValue& value = values[i];
@@ -374,9 +397,9 @@ bool Animator::ExitTimeReached(const AnimatorTransition& transition) const {
          static_cast<double>(transition.ExitTime) * static_cast<double>(clip->Length);
 }
 
-void Animator::ConsumeTriggers(const AnimatorTransition& transition) {
-  for (const AnimatorCondition& condition : transition.Conditions) {
-    const int index = FindParameter(condition.Parameter);
+void Animator::ConsumeTriggers(const AnimatorTransition& transition, std::size_t firstCondition) {
+  for (std::size_t k = 0; k < transition.Conditions.size(); ++k) {
+    const int index = resolvedParameters[firstCondition + k];
     if (index >= 0 && controller.Parameters[static_cast<std::size_t>(index)].Type == AnimatorParameterType::Trigger) {
       values[static_cast<std::size_t>(index)].Bool = false;
     }
@@ -384,24 +407,33 @@ void Animator::ConsumeTriggers(const AnimatorTransition& transition) {
 }
 
 bool Animator::TryTransitions() {
-  const auto fires = [this](const AnimatorTransition& transition) {
+  // The controller's data is only replaced through SetController (which builds again); this
+  // keeps a changed list from being read through stale indices all the same.
+  if (resolvedAny.size() != controller.AnyStateTransitions.size() || resolvedStates.size() != controller.States.size()) {
+    ResolveTransitions();
+  }
+  const auto fires = [this](const AnimatorTransition& transition, std::size_t firstCondition) {
     if (transition.Conditions.empty() && !transition.HasExitTime) return false;
-    return ExitTimeReached(transition) && ConditionsHold(transition);
+    return ExitTimeReached(transition) && ConditionsHold(transition, firstCondition);
   };
-  for (const AnimatorTransition& transition : controller.AnyStateTransitions) {
-    const int destination = FindState(transition.Destination);
+  for (std::size_t i = 0; i < controller.AnyStateTransitions.size(); ++i) {
+    const AnimatorTransition& transition = controller.AnyStateTransitions[i];
+    const ResolvedTransition& resolved = resolvedAny[i];
+    const int destination = resolved.Destination;
     if (destination < 0 || (destination == currentState && !transition.CanTransitionToSelf)) continue;
-    if (!fires(transition)) continue;
-    ConsumeTriggers(transition);
+    if (!fires(transition, resolved.FirstCondition)) continue;
+    ConsumeTriggers(transition, resolved.FirstCondition);
     Enter(destination, 0);
     return true;
   }
   if (!HasState()) return false;
-  for (const AnimatorTransition& transition : controller.States[static_cast<std::size_t>(currentState)].Transitions) {
-    const int destination = FindState(transition.Destination);
-    if (destination < 0 || !fires(transition)) continue;
-    ConsumeTriggers(transition);
-    Enter(destination, 0);
+  const auto state = static_cast<std::size_t>(currentState);
+  const std::vector<AnimatorTransition>& transitions = controller.States[state].Transitions;
+  for (std::size_t i = 0; i < transitions.size(); ++i) {
+    const ResolvedTransition& resolved = resolvedStates[state][i];
+    if (resolved.Destination < 0 || !fires(transitions[i], resolved.FirstCondition)) continue;
+    ConsumeTriggers(transitions[i], resolved.FirstCondition);
+    Enter(resolved.Destination, 0);
     return true;
   }
   return false;
@@ -443,8 +475,11 @@ void Animator::Dispatch(const AnimationEvent& event) {
 }
 
 void Animator::LateUpdate() {
-  retiredController = {};
-  retiredOverride = {};
+  if (hasRetired) {
+    retiredController = {};
+    retiredOverride = {};
+    hasRetired = false;
+  }
   const Time& time = GetTime();
   Advance(updateMode == AnimatorUpdateMode::Normal ? time.DeltaTime() : time.UnscaledDeltaTime());
 }
