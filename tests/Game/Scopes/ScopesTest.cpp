@@ -14,6 +14,7 @@
 #include "Engine/Audio/SilentAudioBackend.h"
 #include "Engine/Object/GameObject.h"
 #include "Engine/Scene/Scene.h"
+#include "Game/Battle/Controller/BattleEntityController.h"
 #include "Game/Battle/Controller/DamageController.h"
 #include "Game/Battle/Controller/UnitBuffController.h"
 #include "Game/Battle/Controller/UnitStatsController.h"
@@ -136,6 +137,9 @@ TEST(ShippedScopes, RegisterWhatTheyList) {
   EXPECT_EQ(location->GetScope()->Describe(),
             (std::vector<std::string>{"Game::Camera::Controller::CameraMoveController as Engine::DI::ITickable, "
                                       "Game::Camera::Controller::CameraMoveController",
+                                      "Game::Battle::Controller::BattleEntityController as "
+                                      "Game::Battle::Controller::IBattleEntityRegistry, "
+                                      "Game::Battle::Controller::BattleEntityController",
                                       "Game::Battle::Controller::DamageController as "
                                       "Game::Battle::Controller::DamageController",
                                       "Game::Economy::Controller::ResourcesController as Game::Battle::Controller::IUpgradeWallet, "
@@ -147,7 +151,9 @@ TEST(ShippedScopes, RegisterWhatTheyList) {
                                       "Game::Battle::Controller::UnitBuffController",
                                       "Engine::Camera as Engine::Camera",
                                       "Game::Economy::Controller::FlyingResourcesController as "
-                                      "Game::Economy::Controller::FlyingResourcesController"}));
+                                      "Game::Economy::Controller::FlyingResourcesController",
+                                      "Game::Battle::ViewController::BattleArea as "
+                                      "Game::Battle::ViewController::BattleArea"}));
   // The unit statistics were made, initialised over the saved battle slot and, with the first
   // frame of the location, started.
   app.Step(1.0f / 60.0f);
@@ -160,6 +166,11 @@ TEST(ShippedScopes, RegisterWhatTheyList) {
   EXPECT_EQ(battle->EntityUpgrades.Count(), 3);
   EXPECT_NE(location->GetScope()->TryResolve<Game::Battle::Controller::DamageController>(), nullptr);
   EXPECT_NE(location->GetScope()->TryResolve<Game::Battle::Controller::UnitBuffController>(), nullptr);
+  // The registry the damage rules reach splashes and deaths through, with the scene's field.
+  auto* entities = location->GetScope()->TryResolve<Game::Battle::Controller::BattleEntityController>();
+  ASSERT_NE(entities, nullptr);
+  EXPECT_EQ(location->GetScope()->TryResolve<Game::Battle::Controller::IBattleEntityRegistry>(), entities);
+  EXPECT_NE(entities->GetBattleArea(), nullptr);
   app.Quitting.Invoke();
 }
 

@@ -3,9 +3,8 @@
 // ignores entities outside it. The bounds are strict on x and z (an entity exactly on the
 // border is outside) and y is ignored.
 
-#include <tuple>
-
 #include <glm/vec3.hpp>
+#include <tuple>
 
 #include "Engine/Object/Component.h"
 #include "Engine/Reflection/Fields.h"
