@@ -178,20 +178,26 @@ BattleEntity* BattleEntityController::FindTarget(const BattleEntity& currentEnti
   const ViewController::BattleArea* area = battleArea.Get();
   if (targetType == EntityTargetType::None || area == nullptr) return result;
   const glm::vec3 from = currentEntity.GetTransform().Position();
-  // Runs for fighters every frame, so it walks the flat copy and builds no list.
+  // Runs for fighters every frame, so it walks the flat copy and builds no list. Each test
+  // only filters, so the cheap ones go first: a candidate no nearer (or farther) than the best
+  // so far is left before its health is read.
   for (const Candidate& candidate : Candidates()) {
-    BattleEntity* entity = Eligible(candidate, targetType, *area);
+    if (candidate.Side != targetType) continue;
+    // The entity first: the transform is only there while it is.
+    BattleEntity* entity = candidate.Entity.Get();
     if (entity == nullptr || entity == &currentEntity) continue;
+    const glm::vec3 position = candidate.Transform->Position();
+    const float distance = glm::distance(from, position);
+    if (revertSearchDistance ? distance < targetRange : distance > targetRange) continue;
+    if (searchMaxRange > 0 && distance > searchMaxRange) continue;
+    if (!area->IsPositionInArea(position)) continue;
     const ViewController::EntityHitPoints* hitPoints = candidate.HitPoints;
     // Without hit points nothing can be wounded.
     if (checkMaxHitPointsRequired &&
         (hitPoints == nullptr || hitPoints->CurrentHitPoints() >= hitPoints->MaxHitPoints())) {
       continue;
     }
-    const float distance = glm::distance(from, candidate.Transform->Position());
     if (hitPoints != nullptr && hitPoints->IsDead()) continue;
-    if (revertSearchDistance ? distance < targetRange : distance > targetRange) continue;
-    if (searchMaxRange > 0 && distance > searchMaxRange) continue;
     targetRange = distance;
     result = entity;
   }
