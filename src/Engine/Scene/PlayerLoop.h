@@ -75,6 +75,9 @@ class PlayerLoop {
 
   // Components that have started and are not yet freed (for tests and diagnostics).
   std::size_t UpdateListSize() const { return updateList.size() - holes; }
+  // Of those, the ones the Update walk still visits: a component whose type leaves Update at
+  // its default drops out after its first one.
+  std::size_t UpdateWalkSize() const { return calls[UpdateCall].Items.size() - calls[UpdateCall].Holes; }
 
  private:
   friend class Component;
