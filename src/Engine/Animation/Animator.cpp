@@ -108,6 +108,14 @@ void Animator::ResolveTransitions() {
       resolvedStates[i].push_back(resolve(transition));
     }
   }
+  const auto timed = [](const std::vector<AnimatorTransition>& transitions) {
+    return std::any_of(transitions.begin(), transitions.end(),
+                       [](const AnimatorTransition& transition) { return transition.HasExitTime; });
+  };
+  anyExitTime = timed(controller.AnyStateTransitions);
+  stateExitTime.assign(controller.States.size(), 0);
+  for (std::size_t i = 0; i < controller.States.size(); ++i) stateExitTime[i] = timed(controller.States[i].Transitions);
+  transitionsDirty = true;
 }
 
 void Animator::ResolveClips() {
@@ -214,13 +222,13 @@ int Animator::Parameter(std::string_view parameterName, AnimatorParameterType ty
 void Animator::SetTrigger(std::string_view parameterName) {
   EnsureBuilt();
   const int index = Parameter(parameterName, AnimatorParameterType::Trigger, "SetTrigger");
-  if (index >= 0) values[static_cast<std::size_t>(index)].Bool = true;
+  if (index >= 0) Store(values[static_cast<std::size_t>(index)].Bool, true);
 }
 
 void Animator::ResetTrigger(std::string_view parameterName) {
   EnsureBuilt();
   const int index = Parameter(parameterName, AnimatorParameterType::Trigger, "ResetTrigger");
-  if (index >= 0) values[static_cast<std::size_t>(index)].Bool = false;
+  if (index >= 0) Store(values[static_cast<std::size_t>(index)].Bool, false);
 }
 
 bool Animator::GetTrigger(std::string_view parameterName) const {
@@ -231,7 +239,7 @@ bool Animator::GetTrigger(std::string_view parameterName) const {
 void Animator::SetBool(std::string_view parameterName, bool value) {
   EnsureBuilt();
   const int index = Parameter(parameterName, AnimatorParameterType::Bool, "SetBool");
-  if (index >= 0) values[static_cast<std::size_t>(index)].Bool = value;
+  if (index >= 0) Store(values[static_cast<std::size_t>(index)].Bool, value);
 }
 
 bool Animator::GetBool(std::string_view parameterName) const {
@@ -246,7 +254,7 @@ void Animator::SetFloat(std::string_view parameterName, float value) {
   const int index = Parameter(parameterName, AnimatorParameterType::Float, "SetFloat");
   if (index < 0) return;
   ParameterValue& parameter = values[static_cast<std::size_t>(index)];
-  parameter.Float = value;
+  Store(parameter.Float, value);
   parameter.DampVelocity = 0;
 }
 
@@ -255,7 +263,7 @@ void Animator::SetFloat(std::string_view parameterName, float value, float dampT
   const int index = Parameter(parameterName, AnimatorParameterType::Float, "SetFloat");
   if (index < 0) return;
   ParameterValue& parameter = values[static_cast<std::size_t>(index)];
-  parameter.Float = SmoothDamp(parameter.Float, value, parameter.DampVelocity, dampTime, deltaTime);
+  Store(parameter.Float, SmoothDamp(parameter.Float, value, parameter.DampVelocity, dampTime, deltaTime));
 }
 
 float Animator::GetFloat(std::string_view parameterName) const {
@@ -268,7 +276,7 @@ float Animator::GetFloat(std::string_view parameterName) const {
 void Animator::SetInteger(std::string_view parameterName, int value) {
   EnsureBuilt();
   const int index = Parameter(parameterName, AnimatorParameterType::Int, "SetInteger");
-  if (index >= 0) values[static_cast<std::size_t>(index)].Int = value;
+  if (index >= 0) Store(values[static_cast<std::size_t>(index)].Int, value);
 }
 
 int Animator::GetInteger(std::string_view parameterName) const {
@@ -299,6 +307,7 @@ void Animator::Enter(int state, double time) {
   currentState = state;
   stateTime = time;
   enteredThisStep = true;
+  transitionsDirty = true;
   ++changes;
 }
 
@@ -412,6 +421,9 @@ bool Animator::TryTransitions() {
   if (resolvedAny.size() != controller.AnyStateTransitions.size() || resolvedStates.size() != controller.States.size()) {
     ResolveTransitions();
   }
+  if (!transitionsDirty && !anyExitTime && !(HasState() && stateExitTime[static_cast<std::size_t>(currentState)])) {
+    return false;
+  }
   const auto fires = [this](const AnimatorTransition& transition, std::size_t firstCondition) {
     if (transition.Conditions.empty() && !transition.HasExitTime) return false;
     return ExitTimeReached(transition) && ConditionsHold(transition, firstCondition);
@@ -426,7 +438,10 @@ bool Animator::TryTransitions() {
     Enter(destination, 0);
     return true;
   }
-  if (!HasState()) return false;
+  if (!HasState()) {
+    transitionsDirty = false;
+    return false;
+  }
   const auto state = static_cast<std::size_t>(currentState);
   const std::vector<AnimatorTransition>& transitions = controller.States[state].Transitions;
   for (std::size_t i = 0; i < transitions.size(); ++i) {
@@ -436,6 +451,7 @@ bool Animator::TryTransitions() {
     Enter(resolved.Destination, 0);
     return true;
   }
+  transitionsDirty = false;
   return false;
 }
 

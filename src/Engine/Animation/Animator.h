@@ -109,6 +109,13 @@ class Animator final : public Component {
   void EnsureBuilt();
   void ResolveClips();
   void ResolveTransitions();
+  // Writes a parameter's value; a change makes the transitions worth trying again.
+  template <class T>
+  void Store(T& slot, T value) {
+    if (slot == value) return;
+    slot = value;
+    transitionsDirty = true;
+  }
   void Validate();
   void Enter(int state, double time);
   bool HasState() const { return currentState >= 0; }
@@ -151,6 +158,11 @@ class Animator final : public Component {
   std::vector<std::vector<ResolvedTransition>> resolvedStates;  // parallel to States' Transitions
   std::vector<int> resolvedParameters;
   bool hasRetired = false;  // retiredController or retiredOverride holds old data
+  // Transitions are tried only when one could fire since the last try: a parameter changed,
+  // the state changed, or a transition that could fire waits for an exit time.
+  bool transitionsDirty = true;
+  bool anyExitTime = false;
+  std::vector<char> stateExitTime;  // parallel to controller.States
   int currentState = -1;
   double stateTime = 0;
   bool enteredThisStep = false;  // the next advance includes time 0 of the state
