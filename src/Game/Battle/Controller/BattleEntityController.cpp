@@ -7,6 +7,7 @@
 
 #include "Core/Logger/Log.h"
 #include "Engine/Application.h"
+#include "Engine/Object/Transform.h"
 #include "Engine/Scene/SceneManager.h"
 #include "Game/Battle/Data/BattleEntitiesInfo.h"
 #include "Game/Battle/Data/BattleEntityObjectsContainer.h"
@@ -73,11 +74,14 @@ const std::vector<BattleEntityController::Candidate>& BattleEntityController::Ca
 }
 
 BattleEntity* BattleEntityController::Eligible(const Candidate& candidate, EntityTargetType side,
-                                               const ViewController::BattleArea& area) {
+                                               const ViewController::BattleArea& area, glm::vec3& position) {
   if (candidate.Side != side) return nullptr;
   BattleEntity* entity = candidate.Entity.Get();
-  if (entity == nullptr || !area.IsPositionInArea(candidate.Transform->Position())) return nullptr;
-  return entity;
+  if (entity == nullptr) return nullptr;
+  // Entities stand at the scene's root; the world position is then the local one, read inline.
+  const Engine::Transform& transform = *candidate.Transform;
+  position = transform.GetGameObject().GetParent() == nullptr ? transform.LocalPosition() : transform.Position();
+  return area.IsPositionInArea(position) ? entity : nullptr;
 }
 
 EntityTargetType BattleEntityController::SideOf(const BattleEntity& entity) {
@@ -164,8 +168,9 @@ std::vector<BattleEntity*> BattleEntityController::FindEntitiesOfType(EntityTarg
   std::vector<BattleEntity*> found;
   const ViewController::BattleArea* area = battleArea.Get();
   if (targetType == EntityTargetType::None || area == nullptr) return found;
+  glm::vec3 position;
   for (const Candidate& candidate : Candidates()) {
-    if (BattleEntity* entity = Eligible(candidate, targetType, *area)) found.push_back(entity);
+    if (BattleEntity* entity = Eligible(candidate, targetType, *area, position)) found.push_back(entity);
   }
   return found;
 }
@@ -210,11 +215,10 @@ std::vector<BattleEntity*> BattleEntityController::FindAoeTargets(BattleEntity& 
   const EntityTargetType side = SideOf(target);
   const ViewController::BattleArea* area = battleArea.Get();
   if (side == EntityTargetType::None || area == nullptr) return found;
+  glm::vec3 at;
   for (const Candidate& candidate : Candidates()) {
-    BattleEntity* entity = Eligible(candidate, side, *area);
-    if (entity != nullptr && glm::distance(position, candidate.Transform->Position()) < aoeRadius) {
-      found.push_back(entity);
-    }
+    BattleEntity* entity = Eligible(candidate, side, *area, at);
+    if (entity != nullptr && glm::distance(position, at) < aoeRadius) found.push_back(entity);
   }
   return found;
 }

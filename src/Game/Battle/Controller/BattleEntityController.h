@@ -122,9 +122,10 @@ class BattleEntityController final : public IBattleEntityRegistry {
 
   void OnEntitiesChanged() { candidatesStale = true; }
   const std::vector<Candidate>& Candidates() const;
-  // The candidate's entity when it is alive, of side and inside area; null otherwise.
+  // The candidate's entity when it is alive, of side and inside area (position: where it
+  // stands); null otherwise.
   static ViewController::BattleEntity* Eligible(const Candidate& candidate, ViewController::EntityTargetType side,
-                                               const ViewController::BattleArea& area);
+                                               const ViewController::BattleArea& area, glm::vec3& position);
 
   Engine::SceneManager* scenes = nullptr;
   const Core::Controller::Balance* balance = nullptr;

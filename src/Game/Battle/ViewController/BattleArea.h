@@ -17,7 +17,13 @@ class BattleArea : public Engine::Component {
  public:
   // False for a null or destroyed entity.
   bool IsEntityInArea(const BattleEntity* entity) const;
-  bool IsPositionInArea(const glm::vec3& position) const;
+  // Inline: every target search asks it of every candidate.
+  bool IsPositionInArea(const glm::vec3& position) const {
+    const float halfX = size.x / 2;
+    const float halfZ = size.z / 2;
+    return center.x - halfX < position.x && position.x < center.x + halfX && center.z - halfZ < position.z &&
+           position.z < center.z + halfZ;
+  }
 
   const glm::vec3& Center() const { return center; }
   const glm::vec3& Size() const { return size; }
