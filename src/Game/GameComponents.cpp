@@ -38,6 +38,7 @@
 #include "Game/Economy/UI/ResourcesInfoPanel.h"
 #include "Game/Scopes/LocationScopeContext.h"
 #include "Game/Scopes/ProjectRootScopeContext.h"
+#include "Game/Tycoon/BuildingComponents.h"
 #include "Game/Tycoon/Data/BuildingsInfo.h"
 #include "Game/Tycoon/Data/WorkersInfo.h"
 
@@ -72,6 +73,7 @@ void RegisterGameTypes(Engine::Application& app) {
   components.Register<Economy::Controller::FlyingResourcesController>("FlyingResourcesController");
   components.Register<Economy::UI::ResourceUI>("ResourceUI");
   components.Register<Economy::UI::ResourcesInfoPanel>("ResourcesInfoPanel");
+  Tycoon::RegisterBuildingComponents(components);
 
   Engine::AssetRegistry& assets = app.Assets();
   assets.Register<Core::Controller::Balance>("Balance");
