@@ -38,7 +38,7 @@
 #include "Game/Economy/UI/ResourcesInfoPanel.h"
 #include "Game/Scopes/LocationScopeContext.h"
 #include "Game/Scopes/ProjectRootScopeContext.h"
-#include "Game/Tycoon/BuildingComponents.h"
+#include "Game/Tycoon/ComponentRegistration.h"
 #include "Game/Tycoon/Data/BuildingsInfo.h"
 #include "Game/Tycoon/Data/WorkersInfo.h"
 
@@ -49,6 +49,7 @@ void RegisterGameTypes(Engine::Application& app) {
   ::Core::RegisterCoreAssets(app.Assets());
   Common::UI::RegisterComponents(components);
   Camera::RegisterComponents(components);
+  Tycoon::RegisterComponents(components);
   components.Register<Scopes::ProjectRootScopeContext>("ProjectRootScopeContext");
   components.Register<Scopes::LocationScopeContext>("LocationScopeContext");
   components.Register<Core::Controller::DisplayInitializer>("DisplayInitializer");
@@ -73,7 +74,6 @@ void RegisterGameTypes(Engine::Application& app) {
   components.Register<Economy::Controller::FlyingResourcesController>("FlyingResourcesController");
   components.Register<Economy::UI::ResourceUI>("ResourceUI");
   components.Register<Economy::UI::ResourcesInfoPanel>("ResourcesInfoPanel");
-  Tycoon::RegisterBuildingComponents(components);
 
   Engine::AssetRegistry& assets = app.Assets();
   assets.Register<Core::Controller::Balance>("Balance");
