@@ -20,6 +20,7 @@
 #include "Game/Tycoon/UI/BuildingTexts.h"
 #include "Game/Tycoon/UI/BuildingUI.h"
 #include "Game/Tycoon/View/BuildingView.h"
+#include "Quillfern/Localization/Localizator.h"
 
 namespace Game::Tycoon::Controller {
 
@@ -141,6 +142,9 @@ void BuildingController::Init(Data::TycoonSlot* tycoon, std::shared_ptr<Data::Bu
     resourcesController->OnResourceAdded().Add(this, &BuildingController::OnResourceChanged);
     resourcesController->OnResourceRemoved().Add(this, &BuildingController::OnResourceChanged);
   }
+  languageChanged = Engine::Subscribe(Quillfern::Localization::Localizator::OnLanguageChanged(), [this] {
+    if (recordsValid) RefreshPanel();
+  });
   subscribed = true;
 }
 
@@ -153,6 +157,7 @@ void BuildingController::Unsubscribe() {
     }
   }
   listenedFigures.clear();
+  languageChanged.Reset();
   if (!subscribed) return;
   subscribed = false;
   if (WorkProcessController* processes = workProcessController.Get()) {
@@ -173,8 +178,8 @@ void BuildingController::Unsubscribe() {
 }
 
 void BuildingController::RefreshFull() {
-  if (!RefreshRecords()) return;
-  RefreshPanel();
+  recordsValid = RefreshRecords();
+  if (recordsValid) RefreshPanel();
 }
 
 // Steps 1 to 4 of the refresh: the records, the state and the price. False (logged) when a

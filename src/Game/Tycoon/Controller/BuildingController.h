@@ -29,8 +29,8 @@
 //     delivery adds the current level's Amount of the product to the stock and flies a label.
 //
 // A missing level or rank record that the state needs is a table fault: it is logged and the
-// refresh stops there, leaving the rest of the location working. Destroying the building
-// drops every subscription it made.
+// refresh stops there, leaving the rest of the location working. The panel's texts are drawn
+// again when the language changes. Destroying the building drops every subscription it made.
 
 #include <memory>
 #include <string>
@@ -191,6 +191,9 @@ class BuildingController : public Engine::Component {
   float currentSpeed = 0;
   std::string currentWorkersInfo;
   bool subscribed = false;
+  // The last refresh found every record it needed, so the panel can be drawn again.
+  bool recordsValid = false;
+  Engine::Subscription languageChanged;
 
   WorkersCountChangedEvent onWorkersCountChanged;
 };
