@@ -75,6 +75,7 @@ void BuildingController::Init(Data::TycoonSlot* tycoon, std::shared_ptr<Data::Bu
     view->Refresh(currentRank);
   }
 
+  if (UI::BuildingUI* old = buildingUI.Get()) Destroy(&old->GetGameObject());
   if (Engine::GameObject* panel = Instantiate(buildingUITemplate, buildingsOverlaysParent.Get())) {
     buildingUI = panel->GetComponent<UI::BuildingUI>();
     if (!buildingUI) {
@@ -148,7 +149,16 @@ void BuildingController::Init(Data::TycoonSlot* tycoon, std::shared_ptr<Data::Bu
   subscribed = true;
 }
 
-void BuildingController::OnDestroy() { Unsubscribe(); }
+void BuildingController::OnDestroy() {
+  Unsubscribe();
+  // A building taken out of a running location takes its panel and bubbles with it; when the
+  // whole location unloads they are already on their way.
+  if (UI::BuildingUI* panel = buildingUI.Get()) Destroy(&panel->GetGameObject());
+  for (const Engine::Ref<UI::WorkerUI>& entry : workerUIList) {
+    if (UI::WorkerUI* bubble = entry.Get()) Destroy(&bubble->GetGameObject());
+  }
+  workerUIList.clear();
+}
 
 void BuildingController::Unsubscribe() {
   for (const Engine::Ref<View::WorkerView>& listened : listenedFigures) {

@@ -195,11 +195,16 @@ TEST_F(BuildingWorkers, ADestroyedBuildingLeavesNoListenerBehind) {
   SaveWorkers(1, {"Mill"});
   ASSERT_NO_FATAL_FAILURE(Start());
   ASSERT_TRUE(RunUntil([this] { return ProcessOf("Mill", 1) != nullptr; }, 10));
+  ASSERT_TRUE(RunUntil([this] { return !Building("Mill").WorkerUIList().empty(); }, 10));
   WorkerView* figure = Figure(1);
+  Engine::Ref<Game::Tycoon::UI::BuildingUI> panel(&Panel("Mill"));
+  Engine::Ref<Game::Tycoon::UI::WorkerUI> bubble = Building("Mill").WorkerUIList().front();
   Engine::Object::Destroy(&Building("Mill"));
   Run(15);
   EXPECT_EQ(resources->GetResource("wood"), 0);
   EXPECT_EQ(figure->OnDestinationReachedEvent.Count(), 0);
+  EXPECT_FALSE(panel.IsAlive());
+  EXPECT_FALSE(bubble.IsAlive());
 }
 
 }  // namespace BuildingWorkersTests
