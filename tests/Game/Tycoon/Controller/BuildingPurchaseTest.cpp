@@ -86,6 +86,18 @@ TEST_F(BuildingPurchase, ASecondStartKeepsTheSavedBuildings) {
   EXPECT_EQ(Building("Farm").BuildingUI(), nullptr);
 }
 
+// A saved level the table has no record for stops that building's refresh; the rest work.
+TEST_F(BuildingPurchase, ASavedLevelWithoutARecordIsReportedAndTheRestWork) {
+  SaveBuilding("Mill", 1, 25);
+  SaveBuilding("Farm", 1, 2);
+  ASSERT_NO_FATAL_FAILURE(Start());
+  EXPECT_THAT(log->Errors(), testing::Contains(HasSubstr("Mill has no level record 25")));
+  EXPECT_EQ(Panel("Farm").GetButtonView()->HeaderLabel()->GetText(), "Upgrade");
+  ASSERT_TRUE(resources->TryAddResource("coin", 12));
+  Building("Farm").OnButtonClickHandler();
+  EXPECT_EQ(Building("Farm").CurrentLevel(), 3);
+}
+
 // Buy, upgrade, rank up: each payment takes the price item by item in order, and the new rank
 // or level is in the saved slot at once.
 TEST_F(BuildingPurchase, EachPurchasePaysInOrderAndIsSaved) {
