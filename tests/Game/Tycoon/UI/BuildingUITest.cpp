@@ -13,6 +13,8 @@
 #include "Engine/Scene/SceneManager.h"
 #include "Engine/UI/Button.h"
 #include "Engine/UI/Image.h"
+#include "Engine/UI/LayoutRebuilder.h"
+#include "Engine/UI/RectTransform.h"
 #include "Engine/UI/Text.h"
 #include "Game/GameComponents.h"
 #include "Game/Tycoon/Controller/BuildingState.h"
@@ -113,6 +115,25 @@ TEST_F(BuildingPanel, ItsButtonsReportThePlayersPresses) {
   panel->DisableButton();
   panel->GetButtonView()->GetButton()->Press();
   EXPECT_EQ(clicks, 2);
+}
+
+// The rows stack from the top and the panel fits them: a building not yet bought shows its
+// button alone in a short panel.
+TEST_F(BuildingPanel, ThePanelFitsTheRowsItShows) {
+  auto& rect = *panel->GetGameObject().GetComponent<Engine::UI::RectTransform>();
+  const auto height = [&rect] {
+    Engine::UI::LayoutRebuilder::ForceRebuildLayoutImmediate(rect);
+    return rect.GetRect().Height;
+  };
+  panel->RefreshWindow(false);
+  panel->RefreshProgressPanel(false);
+  EXPECT_FLOAT_EQ(height(), 8 + 52 + 8);
+  panel->RefreshWindow(true);
+  panel->RefreshProgressPanel(true);
+  EXPECT_FLOAT_EQ(height(), 8 + 32 + 6 + 12 + 6 + 52 + 6 + 30 + 8);
+  // The tooltips stay out of the rows.
+  auto* button = panel->GetButtonView()->GetGameObject().GetComponent<Engine::UI::RectTransform>();
+  EXPECT_FLOAT_EQ(button->GetRect().Width, 180);
 }
 
 struct SpeedCase {
