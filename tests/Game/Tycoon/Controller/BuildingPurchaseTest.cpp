@@ -77,6 +77,16 @@ TEST_F(BuildingPurchase, TheFirstStartSavesEveryKnownBuildingAndLogsTheRest) {
   }
 }
 
+// Without a storage the buildings controller keeps a tycoon slot of its own and says so.
+TEST(BuildingsWithoutStorage, UseASlotOfTheirOwn) {
+  Engine::Application app{Engine::ApplicationSettings{}};
+  TestSupport::LogCapture log(app.GetLogger());
+  auto& buildings = app.Scenes().CreateGameObject("Buildings").AddComponent<Game::Tycoon::Controller::BuildingsController>();
+  buildings.Init(nullptr, nullptr, nullptr, nullptr, nullptr);
+  EXPECT_THAT(log.Errors(), testing::Contains("BuildingsController: BuildingsData is null. Create new."));
+  EXPECT_EQ(buildings.CurrentLocation(), 1);
+}
+
 TEST_F(BuildingPurchase, ASecondStartKeepsTheSavedBuildings) {
   SaveBuilding("Mill", 1, 2);
   ASSERT_NO_FATAL_FAILURE(Start());
