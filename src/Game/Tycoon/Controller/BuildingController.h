@@ -18,7 +18,8 @@
 //     last level record (whatever the rank), else NotBuilt at rank 0, else ReadyForUpgrade
 //     below the rank's cap level, else ReadyForRankUp. The button takes the alternative
 //     colour for a rank-up and the disabled colour at MaxLevel or when the stock does not
-//     cover the price (it stays clickable: a click the stock cannot pay does nothing);
+//     cover the price (it stays clickable: a click the stock cannot pay does nothing); every
+//     change of the stock (an amount, an id added or removed) colours it again;
 //   - a click pays the price (the building messages of the price procedure) and buys (rank
 //     0 -> 1), ranks up or levels up; rank and level are saved in the tycoon slot at once;
 //   - the plus and minus buttons assign an idle worker to a free work place (up to
