@@ -13,6 +13,7 @@
 #include "Game/Tycoon/TycoonLocation.h"
 #include "Game/Tycoon/UI/WorkerUI.h"
 #include "Game/Tycoon/View/WorkerView.h"
+#include "Support/AllocationCounter.h"
 
 namespace BuildingWorkersTests {
 
@@ -205,6 +206,29 @@ TEST_F(BuildingWorkers, ADestroyedBuildingLeavesNoListenerBehind) {
   EXPECT_EQ(figure->OnDestinationReachedEvent.Count(), 0);
   EXPECT_FALSE(panel.IsAlive());
   EXPECT_FALSE(bubble.IsAlive());
+}
+
+// Three figures working at a building: a second of their circles (bubbles filling, no
+// delivery) allocates no more than a second of the same scene with the figures idle.
+TEST_F(BuildingWorkers, WorkingFiguresAndTheirBubblesAllocateNothingPerFrame) {
+  // Rank 2, level 7: circles of 12 s, so no delivery falls into the measured second.
+  SaveBuilding("Farm", 2, 7);
+  SaveWorkers(3);
+  ASSERT_NO_FATAL_FAILURE(Start());
+  const auto allocationsOverASecond = [this] {
+    Support::AllocationScope scope;
+    Run(1);
+    return scope.Count();
+  };
+  Run(2);
+  const std::uint64_t idle = allocationsOverASecond();
+  for (int i = 0; i < 3; ++i) Panel("Farm").OnWorkerPlusClick();
+  ASSERT_EQ(SavedOn("Farm"), 3);
+  ASSERT_TRUE(RunUntil([this] { return Building("Farm").WorkerUIList().size() == 3; }, 15));
+  Run(1);
+  EXPECT_EQ(allocationsOverASecond(), idle);
+  EXPECT_EQ(Building("Farm").WorkerUIList().size(), 3u);
+  EXPECT_EQ(resources->GetResource("coin"), 0) << "a delivery fell into the measured second";
 }
 
 }  // namespace BuildingWorkersTests
