@@ -38,6 +38,7 @@
 #include "Game/Economy/UI/ResourcesInfoPanel.h"
 #include "Game/Scopes/LocationScopeContext.h"
 #include "Game/Scopes/ProjectRootScopeContext.h"
+#include "Game/Tycoon/ComponentRegistration.h"
 #include "Game/Tycoon/Data/BuildingsInfo.h"
 #include "Game/Tycoon/Data/WorkersInfo.h"
 
@@ -48,6 +49,7 @@ void RegisterGameTypes(Engine::Application& app) {
   ::Core::RegisterCoreAssets(app.Assets());
   Common::UI::RegisterComponents(components);
   Camera::RegisterComponents(components);
+  Tycoon::RegisterComponents(components);
   components.Register<Scopes::ProjectRootScopeContext>("ProjectRootScopeContext");
   components.Register<Scopes::LocationScopeContext>("LocationScopeContext");
   components.Register<Core::Controller::DisplayInitializer>("DisplayInitializer");
