@@ -40,6 +40,17 @@ bool WorkerPlacesController::TrySetBusyPosition(bool isBusy, WorkerPlaceView*& p
   return true;
 }
 
+bool WorkerPlacesController::TryFreePoint(WorkerPlaceView* place) {
+  if (place == nullptr || !place->IsBusy()) return false;
+  for (const auto& point : points) {
+    if (point.Get() == place) {
+      place->SetBusy(false);
+      return true;
+    }
+  }
+  return false;
+}
+
 int WorkerPlacesController::BusyCount() const {
   int count = 0;
   for (const auto& point : points) {

@@ -29,6 +29,8 @@ class WorkerPlacesController : public Engine::Component {
   // The first place whose flag is the opposite of isBusy, which then takes isBusy; false and
   // null when none.
   bool TrySetBusyPosition(bool isBusy, View::WorkerPlaceView*& place);
+  // Frees that place when it is one of these and busy; false otherwise.
+  bool TryFreePoint(View::WorkerPlaceView* place);
   View::WorkerPlaceView* UnloadPoint() const { return unloadPoint.Get(); }
 
   const std::vector<Engine::Ref<View::WorkerPlaceView>>& Points() const { return points; }

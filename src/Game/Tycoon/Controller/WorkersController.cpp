@@ -124,7 +124,10 @@ bool WorkersController::TrySetWorker(const std::string& buildingsId, WorkerPlace
   WorkerView* figure = FirstFigureOn({});
   WorkerPlacesController* idleArea = freePointsController.Get();
   WorkerPlaceView* freed = nullptr;
-  if (figure == nullptr || idleArea == nullptr || !idleArea->TrySetBusyPosition(false, freed)) return false;
+  if (figure == nullptr || idleArea == nullptr) return false;
+  // The place the figure leaves, so that the idle figures and the busy places stay paired and a
+  // figure made later never lands on one that still stands; the first busy place otherwise.
+  if (!idleArea->TryFreePoint(figure->CurrentPointView()) && !idleArea->TrySetBusyPosition(false, freed)) return false;
   figure->OnDestinationReachedEvent.Remove(this, &WorkersController::OnFreeWorkerReached);
   figure->SetBuildingId(buildingsId);
   figure->GoToPosition(pointView.GetPosition(), true, false);

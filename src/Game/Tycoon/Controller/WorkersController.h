@@ -21,7 +21,9 @@
 // count refreshed, its figure made, and OnWorkersCountChangedEvent raised with the count.
 //
 // Assigning (TrySetWorkerOnBuilding) sends the first idle figure to the building's work place
-// and frees the first busy idle place; with useData the first free saved worker is assigned
+// and frees the idle place that figure held (the first busy one when it held none of them:
+// freeing another could put the next new figure on top of an idle one); with useData the
+// first free saved worker is assigned
 // too (restoring saved assignments passes false). Removing (TryRemoveWorkerOnBuilding) frees
 // the building's first saved worker and walks its first figure to a free idle place, where it
 // turns to the place's way on arrival. Both check every condition before changing anything,

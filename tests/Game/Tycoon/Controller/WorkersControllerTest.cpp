@@ -147,7 +147,7 @@ TEST_F(Workers, AnAssignedFigureWalksToItsPlaceAndARemovedOneWalksBackToAFreeIdl
   EXPECT_TRUE(figure->IsReadyToWork());
   EXPECT_FALSE(figure->IsUnloading());
   EXPECT_EQ(figure->UnloadPointView(), sawmill.Places->UnloadPoint());
-  // The first busy idle place is freed, not necessarily the one the figure left.
+  // The idle place the figure left is free again.
   EXPECT_FALSE(idleArea->Points()[0]->IsBusy());
   EXPECT_TRUE(idleArea->Points()[1]->IsBusy());
 
@@ -171,6 +171,40 @@ TEST_F(Workers, AnAssignedFigureWalksToItsPlaceAndARemovedOneWalksBackToAFreeIdl
   EXPECT_TRUE(SameWay(figure->GetTransform().Rotation(), idleArea->Points()[0]->GetRotation()));
   EXPECT_TRUE(sawmill.Processes->WorkProcessList().empty());
   EXPECT_TRUE(log->Errors().empty()) << testing::PrintToString(log->Errors());
+}
+
+// Figures that come back from two buildings in the other order stand on swapped places; the
+// next assignment frees the place of the figure that leaves, so a new figure never lands on an
+// idle one.
+TEST_F(Workers, IdleFiguresAndBusyIdlePlacesStayPaired) {
+  MakeWorkers(3);
+  SaveWorkers(2);
+  StartTycoon();
+  FixtureBuilding& sawmill = MakeBuilding("sawmill", 0);
+  FixtureBuilding& mine = MakeBuilding("mine", 6);
+  sawmill.CycleTime = mine.CycleTime = 100;
+  WorkerView* first = sawmill.Assign();
+  WorkerView* second = mine.Assign();
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  ASSERT_TRUE(RunUntil([&] { return first->HasReached() && second->HasReached(); }, 10));
+  ASSERT_EQ(mine.Remove(), second);
+  ASSERT_TRUE(RunUntil([&] { return second->HasReached(); }, 10));
+  ASSERT_EQ(sawmill.Remove(), first);
+  ASSERT_TRUE(RunUntil([&] { return first->HasReached(); }, 10));
+  EXPECT_EQ(second->CurrentPointView(), idleArea->Points()[0].Get());
+  EXPECT_EQ(first->CurrentPointView(), idleArea->Points()[1].Get());
+
+  ASSERT_EQ(sawmill.Assign(), first);
+  EXPECT_FALSE(idleArea->Points()[1]->IsBusy());
+  EXPECT_TRUE(idleArea->Points()[0]->IsBusy());
+  ASSERT_TRUE(resources->TryAddResource("coin", 20));
+  EXPECT_EQ(workers->WorkerCoinsNextPrice(), 30.0f);
+  ASSERT_TRUE(resources->TryAddResource("coin", 10));
+  workers->OnBuyClick();
+  ASSERT_NE(Figure(3), nullptr);
+  EXPECT_EQ(Figure(3)->CurrentPointView(), idleArea->Points()[1].Get());
+  EXPECT_GT(glm::distance(Figure(3)->GetTransform().Position(), second->GetTransform().Position()), 1.0f);
 }
 
 TEST_F(Workers, AssignmentsAndRemovalsThatCannotBeDoneLogAndChangeNothing) {
