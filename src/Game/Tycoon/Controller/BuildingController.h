@@ -45,6 +45,10 @@
 #include "Engine/Reflection/Fields.h"
 #include "Game/Economy/Data/KeyValueItem.h"
 #include "Game/Tycoon/Controller/BuildingState.h"
+#include "Game/Tycoon/Controller/WorkProcessController.h"
+#include "Game/Tycoon/UI/WorkerUI.h"
+#include "Game/Tycoon/View/BuildingView.h"
+#include "Game/Tycoon/View/WorkerView.h"
 
 namespace Game::Economy::Controller {
 class FlyingResourcesController;
@@ -64,17 +68,11 @@ class TycoonSlot;
 }  // namespace Game::Tycoon::Data
 namespace Game::Tycoon::UI {
 class BuildingUI;
-class WorkerUI;
 }  // namespace Game::Tycoon::UI
-namespace Game::Tycoon::View {
-class BuildingView;
-class WorkerView;
-}  // namespace Game::Tycoon::View
 
 namespace Game::Tycoon::Controller {
 
 class WorkersController;
-class WorkProcessController;
 
 class BuildingController : public Engine::Component {
  public:
@@ -108,6 +106,8 @@ class BuildingController : public Engine::Component {
   int WorkerCountMax() const { return workerCountMax; }
   View::BuildingView* GetBuildingView() const { return buildingView.Get(); }
   WorkProcessController* GetWorkProcessController() const { return workProcessController.Get(); }
+  // The bubbles over the figures working now, in the order their circles started.
+  const std::vector<Engine::Ref<UI::WorkerUI>>& WorkerUIList() const { return workerUIList; }
 
   // Whether the stock covers the price; no price (MaxLevel) or an empty one is logged.
   bool HasEnoughResources() const;
@@ -117,6 +117,7 @@ class BuildingController : public Engine::Component {
 
   static constexpr auto Fields() {
     return std::tuple{Engine::Field("buildingView", &BuildingController::buildingView),
+                      Engine::Field("workProcessController", &BuildingController::workProcessController),
                       Engine::Field("workerCountMax", &BuildingController::workerCountMax),
                       Engine::Field("buildingUITemplate", &BuildingController::buildingUITemplate),
                       Engine::Field("workerUITemplate", &BuildingController::workerUITemplate),
@@ -138,6 +139,16 @@ class BuildingController : public Engine::Component {
   void LevelUp();
   void OnResourceChanged(const std::string& resource, double amount);
   void Unsubscribe();
+  bool TryAddWorker();
+  bool TryRemoveWorker();
+  void ListenToArrival(View::WorkerView& figure);
+  void StopListeningToArrival(View::WorkerView& figure);
+  void OnWorkerReached(View::WorkerView& figure);
+  void OnResourceCircleStarts(View::WorkerView& figure);
+  void OnResourceCircleChanged(View::WorkerView& figure, float progress);
+  void OnResourceCircleDone(View::WorkerView& figure);
+  void OnResourceUnloaded(View::WorkerView& figure);
+  void RemoveBubble(int figureIndex);
 
   Engine::Ref<View::BuildingView> buildingView;
   Engine::Ref<WorkProcessController> workProcessController;
@@ -161,6 +172,8 @@ class BuildingController : public Engine::Component {
   const Economy::Data::ResourceInfo* resourceInfo = nullptr;
   Engine::Ref<UI::BuildingUI> buildingUI;
   std::vector<Engine::Ref<UI::WorkerUI>> workerUIList;
+  // The figures whose next arrival this building waits for.
+  std::vector<Engine::Ref<View::WorkerView>> listenedFigures;
   BuildingState currentState = BuildingState::None;
   bool hasPrice = false;
   std::vector<Economy::Data::KeyValueItem> currentPrice;
