@@ -20,6 +20,7 @@
 #include "Game/Tycoon/UI/BuildingTexts.h"
 #include "Game/Tycoon/UI/BuildingUI.h"
 #include "Game/Tycoon/View/BuildingView.h"
+#include "Quillfern/Localization/Localizator.h"
 
 namespace Game::Tycoon::Controller {
 
@@ -74,6 +75,7 @@ void BuildingController::Init(Data::TycoonSlot* tycoon, std::shared_ptr<Data::Bu
     view->Refresh(currentRank);
   }
 
+  if (UI::BuildingUI* old = buildingUI.Get()) Destroy(&old->GetGameObject());
   if (Engine::GameObject* panel = Instantiate(buildingUITemplate, buildingsOverlaysParent.Get())) {
     buildingUI = panel->GetComponent<UI::BuildingUI>();
     if (!buildingUI) {
@@ -141,10 +143,22 @@ void BuildingController::Init(Data::TycoonSlot* tycoon, std::shared_ptr<Data::Bu
     resourcesController->OnResourceAdded().Add(this, &BuildingController::OnResourceChanged);
     resourcesController->OnResourceRemoved().Add(this, &BuildingController::OnResourceChanged);
   }
+  languageChanged = Engine::Subscribe(Quillfern::Localization::Localizator::OnLanguageChanged(), [this] {
+    if (recordsValid) RefreshPanel();
+  });
   subscribed = true;
 }
 
-void BuildingController::OnDestroy() { Unsubscribe(); }
+void BuildingController::OnDestroy() {
+  Unsubscribe();
+  // A building taken out of a running location takes its panel and bubbles with it; when the
+  // whole location unloads they are already on their way.
+  if (UI::BuildingUI* panel = buildingUI.Get()) Destroy(&panel->GetGameObject());
+  for (const Engine::Ref<UI::WorkerUI>& entry : workerUIList) {
+    if (UI::WorkerUI* bubble = entry.Get()) Destroy(&bubble->GetGameObject());
+  }
+  workerUIList.clear();
+}
 
 void BuildingController::Unsubscribe() {
   for (const Engine::Ref<View::WorkerView>& listened : listenedFigures) {
@@ -153,6 +167,7 @@ void BuildingController::Unsubscribe() {
     }
   }
   listenedFigures.clear();
+  languageChanged.Reset();
   if (!subscribed) return;
   subscribed = false;
   if (WorkProcessController* processes = workProcessController.Get()) {
@@ -173,8 +188,8 @@ void BuildingController::Unsubscribe() {
 }
 
 void BuildingController::RefreshFull() {
-  if (!RefreshRecords()) return;
-  RefreshPanel();
+  recordsValid = RefreshRecords();
+  if (recordsValid) RefreshPanel();
 }
 
 // Steps 1 to 4 of the refresh: the records, the state and the price. False (logged) when a

@@ -18,7 +18,8 @@
 //     last level record (whatever the rank), else NotBuilt at rank 0, else ReadyForUpgrade
 //     below the rank's cap level, else ReadyForRankUp. The button takes the alternative
 //     colour for a rank-up and the disabled colour at MaxLevel or when the stock does not
-//     cover the price (it stays clickable: a click the stock cannot pay does nothing);
+//     cover the price (it stays clickable: a click the stock cannot pay does nothing); every
+//     change of the stock (an amount, an id added or removed) colours it again;
 //   - a click pays the price (the building messages of the price procedure) and buys (rank
 //     0 -> 1), ranks up or levels up; rank and level are saved in the tycoon slot at once;
 //   - the plus and minus buttons assign an idle worker to a free work place (up to
@@ -29,8 +30,8 @@
 //     delivery adds the current level's Amount of the product to the stock and flies a label.
 //
 // A missing level or rank record that the state needs is a table fault: it is logged and the
-// refresh stops there, leaving the rest of the location working. Destroying the building
-// drops every subscription it made.
+// refresh stops there, leaving the rest of the location working. The panel's texts are drawn
+// again when the language changes. Destroying the building drops every subscription it made.
 
 #include <memory>
 #include <string>
@@ -191,6 +192,9 @@ class BuildingController : public Engine::Component {
   float currentSpeed = 0;
   std::string currentWorkersInfo;
   bool subscribed = false;
+  // The last refresh found every record it needed, so the panel can be drawn again.
+  bool recordsValid = false;
+  Engine::Subscription languageChanged;
 
   WorkersCountChangedEvent onWorkersCountChanged;
 };
