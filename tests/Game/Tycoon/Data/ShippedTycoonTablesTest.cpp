@@ -8,6 +8,8 @@
 
 #include "Engine/Application.h"
 #include "Engine/Assets/AssetRegistry.h"
+#include "Game/Battle/Data/BattleEntitiesInfo.h"
+#include "Game/Battle/Data/BattleWavesInfo.h"
 #include "Game/Core/Controller/Balance.h"
 #include "Game/Economy/Data/KeyValueItem.h"
 #include "Game/Economy/Data/ResourcesInfo.h"
@@ -176,6 +178,50 @@ TEST_F(ShippedTycoon, FirstUpgradesComeWithinMinutesOfTheTutorial) {
   }
   EXPECT_LT(seconds, 180.0);
   EXPECT_GT(seconds, 30.0) << "upgrades should take some play, not come at once";
+}
+
+// The stock is emptied between locations and the tutorial runs only once, so from location 2 on
+// the camp opens on battle rewards: the first wave pays for the first building, the first two
+// for it and the first worker; the first upgrades then come at the pace of location 1.
+TEST_F(ShippedTycoon, LaterCampsOpenOnTheirFirstWavesRewards) {
+  ASSERT_NE(buildings, nullptr);
+  ASSERT_NE(workers, nullptr);
+  auto* waves = balance->Get<Game::Battle::Data::BattleWavesInfo>();
+  auto* entities = balance->Get<Game::Battle::Data::BattleEntitiesInfo>();
+  ASSERT_TRUE(waves != nullptr && entities != nullptr);
+  const auto coinsOf = [](const std::vector<KeyValueItem>& items) {
+    double coins = 0;
+    for (const KeyValueItem& item : items) coins += item.Id == "coin" ? item.Value : 0;
+    return coins;
+  };
+  for (int location = 2; location <= 5; ++location) {
+    SCOPED_TRACE(location);
+    const auto& locationWaves = waves->LocationWaves().at(static_cast<std::size_t>(location - 1));
+    ASSERT_EQ(locationWaves.Location, location);
+    ASSERT_GE(locationWaves.Waves.size(), 2u);
+    double reward[2] = {0, 0};
+    for (std::size_t wave = 0; wave < 2; ++wave) {
+      for (const auto& enemy : locationWaves.Waves[wave].Entities) {
+        const auto* info = entities->FindInfo(enemy.Id.Collection, enemy.Id.Level);
+        ASSERT_NE(info, nullptr) << enemy.Id.Collection;
+        reward[wave] += coinsOf(info->Reward);
+      }
+    }
+    const auto& entry = buildings->LocationBuildings().at(static_cast<std::size_t>(location - 1));
+    const BuildingInfo& first = *entry.Buildings.front();
+    ASSERT_EQ(first.Product, "coin");
+    const double building = coinsOf(first.Ranks.front().Price);
+    std::vector<KeyValueItem> worker;
+    ASSERT_TRUE(workers->TryGetPrice(location, 1, worker));
+    EXPECT_LE(building, reward[0]);
+    EXPECT_LE(building + coinsOf(worker), reward[0] + reward[1]);
+    // One worker earns the first upgrade in as many cycles as in location 1 (8), give or take.
+    const LevelInfo* level0 = nullptr;
+    ASSERT_TRUE(first.TryGetLevelInfo(0, level0));
+    const double cycles = coinsOf(level0->Price) / level0->Amount;
+    EXPECT_GT(cycles, 5.0);
+    EXPECT_LT(cycles, 12.0);
+  }
 }
 
 }  // namespace ShippedTycoonTablesTests
