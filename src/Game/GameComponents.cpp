@@ -16,6 +16,8 @@
 #include "Game/Battle/Data/UnitStatUpgradesInfo.h"
 #include "Game/Battle/Data/UnitsOnLocationsInfo.h"
 #include "Game/Battle/ViewController/BattleEntity.h"
+#include "Game/Battle/ViewController/EnemyPosition.h"
+#include "Game/Battle/ViewController/EnemyPositionContainer.h"
 #include "Game/Battle/ViewController/EntityBuff.h"
 #include "Game/Battle/ViewController/EntityDefence.h"
 #include "Game/Battle/ViewController/EntityHitPoints.h"
@@ -69,6 +71,8 @@ void RegisterGameTypes(Engine::Application& app) {
   components.Register<Battle::ViewController::EntityDefence>("EntityDefence");
   components.Register<Battle::ViewController::EntityBuff>("EntityBuff");
   components.Register<Battle::ViewController::UnitStatsModifier>("UnitStatsModifier");
+  components.Register<Battle::ViewController::EnemyPosition>("EnemyPosition");
+  components.Register<Battle::ViewController::EnemyPositionContainer>("EnemyPositionContainer");
   components.Register<Economy::Controller::FlyingResourcesController>("FlyingResourcesController");
   components.Register<Economy::UI::ResourceUI>("ResourceUI");
   components.Register<Economy::UI::ResourcesInfoPanel>("ResourcesInfoPanel");

@@ -33,6 +33,11 @@ void LocationScopeContext::RegisterServices(Engine::DI::ContainerBuilder& builde
   } else {
     ::Core::Logger::Log::TraceWarning(::Core::Logger::LogTag::DI, this, "The location has no flyingResourcesController.");
   }
+  if (auto* enemyPositions = enemyPositionContainer.Get()) {
+    builder.RegisterComponent(enemyPositions).AsSelf();
+  } else {
+    ::Core::Logger::Log::TraceWarning(::Core::Logger::LogTag::DI, this, "The location has no enemyPositionContainer.");
+  }
   // Every service exists before the first frame, made in the order above.
   builder.RegisterBuildCallback([](Engine::DI::Resolver& resolver) {
     resolver.Resolve<Camera::Controller::CameraMoveController>();

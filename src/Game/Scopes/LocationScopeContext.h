@@ -4,7 +4,8 @@
 // RegisterServices, in the order they are resolved, so adding a location service is one line
 // there.
 //
-// Authored references (objects of the location scene): locationCamera, flyingResourcesController.
+// Authored references (objects of the location scene): locationCamera, flyingResourcesController,
+// enemyPositionContainer.
 
 #include <tuple>
 
@@ -12,6 +13,7 @@
 #include "Engine/DI/ScopeContext.h"
 #include "Engine/Object/Ref.h"
 #include "Engine/Reflection/Fields.h"
+#include "Game/Battle/ViewController/EnemyPositionContainer.h"
 #include "Game/Economy/Controller/FlyingResourcesController.h"
 
 namespace Game::Scopes {
@@ -21,10 +23,12 @@ class LocationScopeContext : public Engine::DI::ScopeContext {
   Engine::Camera* LocationCamera() const { return locationCamera.Get(); }
   void SetLocationCamera(Engine::Camera* camera) { locationCamera = camera; }
   Economy::Controller::FlyingResourcesController* FlyingResources() const { return flyingResourcesController.Get(); }
+  Battle::ViewController::EnemyPositionContainer* EnemyPositions() const { return enemyPositionContainer.Get(); }
 
   static constexpr auto Fields() {
     return std::tuple{Engine::Field("locationCamera", &LocationScopeContext::locationCamera),
-                      Engine::Field("flyingResourcesController", &LocationScopeContext::flyingResourcesController)};
+                      Engine::Field("flyingResourcesController", &LocationScopeContext::flyingResourcesController),
+                      Engine::Field("enemyPositionContainer", &LocationScopeContext::enemyPositionContainer)};
   }
 
  protected:
@@ -35,6 +39,7 @@ class LocationScopeContext : public Engine::DI::ScopeContext {
 
   Engine::Ref<Engine::Camera> locationCamera;
   Engine::Ref<Economy::Controller::FlyingResourcesController> flyingResourcesController;
+  Engine::Ref<Battle::ViewController::EnemyPositionContainer> enemyPositionContainer;
 };
 
 }  // namespace Game::Scopes
