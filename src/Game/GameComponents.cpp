@@ -7,6 +7,7 @@
 #include "Engine/Audio/GeneratedAudioClips.h"
 #include "Engine/Scene/ComponentRegistry.h"
 #include "Game/Audio/SoundContent.h"
+#include "Game/Battle/ComponentRegistration.h"
 #include "Game/Battle/Data/BattleEntitiesInfo.h"
 #include "Game/Battle/Data/BattleEntityObjectsContainer.h"
 #include "Game/Battle/Data/BattleUnitsSpawnCountInfo.h"
@@ -71,6 +72,7 @@ void RegisterGameTypes(Engine::Application& app) {
   components.Register<Battle::ViewController::EntityDefence>("EntityDefence");
   components.Register<Battle::ViewController::EntityBuff>("EntityBuff");
   components.Register<Battle::ViewController::UnitStatsModifier>("UnitStatsModifier");
+  Battle::RegisterComponents(components);
   components.Register<Battle::ViewController::EnemyPosition>("EnemyPosition");
   components.Register<Battle::ViewController::EnemyPositionContainer>("EnemyPositionContainer");
   components.Register<Economy::Controller::FlyingResourcesController>("FlyingResourcesController");

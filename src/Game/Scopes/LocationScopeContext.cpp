@@ -1,7 +1,10 @@
 #include "Game/Scopes/LocationScopeContext.h"
 
 #include "Core/Logger/Log.h"
+#include "Engine/Scene/SceneManager.h"
+#include "Game/Battle/Controller/BattleEntityController.h"
 #include "Game/Battle/Controller/DamageController.h"
+#include "Game/Battle/ViewController/BattleArea.h"
 #include "Game/Battle/Controller/UnitBuffController.h"
 #include "Game/Battle/Controller/UnitStatsController.h"
 #include "Game/Economy/Controller/ResourcesController.h"
@@ -16,6 +19,9 @@ void LocationScopeContext::RegisterServices(Engine::DI::ContainerBuilder& builde
   // entities, battle, damage, resources, unit stats, unit buffs, the merge grid, cheats; then
   // their scene components. Each joins at its place as it is written.
   builder.Register<Camera::Controller::CameraMoveController>().AsImplementedInterfaces().AsSelf();
+  builder.Register<Battle::Controller::BattleEntityController>()
+      .AsImplementedInterfaces<Battle::Controller::IBattleEntityRegistry>()
+      .AsSelf();
   builder.Register<Battle::Controller::DamageController>().AsImplementedInterfaces().AsSelf();
   builder.Register<Economy::Controller::ResourcesController>()
       .As<Battle::Controller::IUpgradeWallet>()
@@ -38,9 +44,16 @@ void LocationScopeContext::RegisterServices(Engine::DI::ContainerBuilder& builde
   } else {
     ::Core::Logger::Log::TraceWarning(::Core::Logger::LogTag::DI, this, "The location has no enemyPositionContainer.");
   }
+  // Targeting sees only entities inside the battlefield; a location without one fights nowhere.
+  if (auto* area = GetApplication().Scenes().FindObjectOfType<Battle::ViewController::BattleArea>(true)) {
+    builder.RegisterComponent(area).AsSelf();
+  } else {
+    ::Core::Logger::Log::TraceWarning(::Core::Logger::LogTag::DI, this, "The location has no BattleArea.");
+  }
   // Every service exists before the first frame, made in the order above.
   builder.RegisterBuildCallback([](Engine::DI::Resolver& resolver) {
     resolver.Resolve<Camera::Controller::CameraMoveController>();
+    resolver.Resolve<Battle::Controller::BattleEntityController>();
     resolver.Resolve<Battle::Controller::DamageController>();
     resolver.Resolve<Economy::Controller::ResourcesController>();
     resolver.Resolve<Battle::Controller::UnitStatsController>();

@@ -1,20 +1,35 @@
 #pragma once
-// BattleEntity: one unit or enemy in the scene, the object its parts (statistic modifiers, and
-// the behaviour that reads them) hang on. Grid cells and the battle refer to units through it.
+// BattleEntity: one unit or enemy in the scene, the object its parts hang on. Grid cells, the
+// battle and the registry refer to units and enemies through it.
 //
 // Each template authors its kind and level ("entityType" and "level"; a component's "type" key
 // names the component itself). The spawn then calls Init with the kind and level it asked for,
-// which overwrites both and finds the parts on the same object.
+// which overwrites both and finds the parts on the same object, in this order: attack, defence,
+// hit points, buff (may be absent), ability, movement, statistic modifier, state machine,
+// animator adapter. Init also tells the hit points how to ask whether the entity is fighting
+// (its state machine) and how to play its death (its animator adapter).
+//
+// The accessors answer null for a part the object lacks, and before Init. The buff is looked
+// up again while it is absent, because UnitBuffController may add one after the spawn.
 
 #include <tuple>
 
 #include "Engine/Object/Component.h"
 #include "Engine/Object/Ref.h"
 #include "Engine/Reflection/Fields.h"
-#include "Game/Battle/ViewController/EntityStatsModifier.h"
 #include "Game/Battle/ViewController/EntityType.h"
 
 namespace Game::Battle::ViewController {
+
+class EntityAbility;
+class EntityAnimatorViewController;
+class EntityAttack;
+class EntityBaseStateMachine;
+class EntityBuff;
+class EntityDefence;
+class EntityHitPoints;
+class EntityMovement;
+class EntityStatsModifier;
 
 class BattleEntity : public Engine::Component {
  public:
@@ -22,8 +37,16 @@ class BattleEntity : public Engine::Component {
 
   EntityType Type() const { return type; }
   int Level() const { return level; }
-  // Null until Init, or when the object carries none.
+
+  EntityAttack* Attack() const { return attack.Get(); }
+  EntityDefence* Defence() const { return defence.Get(); }
+  EntityHitPoints* HitPoints() const { return hitPoints.Get(); }
+  EntityBuff* Buff() const;
+  EntityAbility* Ability() const { return ability.Get(); }
+  EntityMovement* Movement() const { return movement.Get(); }
   EntityStatsModifier* StatsModifier() const { return statsModifier.Get(); }
+  EntityBaseStateMachine* StateMachine() const { return stateMachine.Get(); }
+  EntityAnimatorViewController* AnimatorViewController() const { return animatorViewController.Get(); }
 
   static constexpr auto Fields() {
     return std::tuple{Engine::Field("entityType", &BattleEntity::type), Engine::Field("level", &BattleEntity::level)};
@@ -32,7 +55,16 @@ class BattleEntity : public Engine::Component {
  private:
   EntityType type = EntityType::Unknown;
   int level = 0;
+  Engine::Ref<EntityAttack> attack;
+  Engine::Ref<EntityDefence> defence;
+  Engine::Ref<EntityHitPoints> hitPoints;
+  mutable Engine::Ref<EntityBuff> buff;
+  Engine::Ref<EntityAbility> ability;
+  Engine::Ref<EntityMovement> movement;
   Engine::Ref<EntityStatsModifier> statsModifier;
+  Engine::Ref<EntityBaseStateMachine> stateMachine;
+  Engine::Ref<EntityAnimatorViewController> animatorViewController;
+  bool initialised = false;
 };
 
 }  // namespace Game::Battle::ViewController
