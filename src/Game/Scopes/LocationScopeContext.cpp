@@ -1,6 +1,7 @@
 #include "Game/Scopes/LocationScopeContext.h"
 
 #include "Core/Logger/Log.h"
+#include "Engine/Application.h"
 #include "Engine/Scene/SceneManager.h"
 #include "Game/Battle/Controller/BattleEntityController.h"
 #include "Game/Battle/Controller/DamageController.h"

@@ -136,6 +136,9 @@ TEST(ShippedScopes, RegisterWhatTheyList) {
   EXPECT_EQ(location->GetScope()->Describe(),
             (std::vector<std::string>{"Game::Camera::Controller::CameraMoveController as Engine::DI::ITickable, "
                                       "Game::Camera::Controller::CameraMoveController",
+                                      "Game::Battle::Controller::BattleEntityController as "
+                                      "Game::Battle::Controller::IBattleEntityRegistry, "
+                                      "Game::Battle::Controller::BattleEntityController",
                                       "Game::Battle::Controller::DamageController as "
                                       "Game::Battle::Controller::DamageController",
                                       "Game::Economy::Controller::ResourcesController as Game::Battle::Controller::IUpgradeWallet, "
@@ -147,7 +150,11 @@ TEST(ShippedScopes, RegisterWhatTheyList) {
                                       "Game::Battle::Controller::UnitBuffController",
                                       "Engine::Camera as Engine::Camera",
                                       "Game::Economy::Controller::FlyingResourcesController as "
-                                      "Game::Economy::Controller::FlyingResourcesController"}));
+                                      "Game::Economy::Controller::FlyingResourcesController",
+                                      "Game::Battle::ViewController::EnemyPositionContainer as "
+                                      "Game::Battle::ViewController::EnemyPositionContainer",
+                                      "Game::Battle::ViewController::BattleArea as "
+                                      "Game::Battle::ViewController::BattleArea"}));
   // The unit statistics were made, initialised over the saved battle slot and, with the first
   // frame of the location, started.
   app.Step(1.0f / 60.0f);

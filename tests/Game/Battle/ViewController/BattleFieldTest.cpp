@@ -12,6 +12,7 @@
 #include "Engine/Object/GameObject.h"
 #include "Engine/Scene/SceneManager.h"
 #include "Game/Battle/Data/BattleWavesInfo.h"
+#include "Game/Battle/ViewController/BattleArea.h"
 #include "Game/Battle/ViewController/EnemyPosition.h"
 #include "Game/Battle/ViewController/EnemyPositionContainer.h"
 #include "Game/Core/Controller/Balance.h"
@@ -21,6 +22,7 @@
 
 namespace BattleFieldTests {
 
+using Game::Battle::ViewController::BattleArea;
 using Game::Battle::ViewController::EnemyPosition;
 using Game::Battle::ViewController::EnemyPositionContainer;
 
@@ -28,9 +30,10 @@ const std::filesystem::path Shipped = std::filesystem::path(MERGECAMP_SOURCE_DIR
 
 bool Near(glm::vec3 a, glm::vec3 b) { return glm::length(a - b) < 1e-4f; }
 
-// Every location's battle field: the scope hands out its formation, which has three columns of
-// four places inside the field, the spawner behind them, and a place for every row of that
-// location's waves in the shipped table.
+// Every location's battle field: the scope hands out its formation and battle area; the
+// formation has three columns of four places inside the area, the spawner stands behind them
+// (inside the area too, so enemies spawned mid-fight are seen at once), and every row of that
+// location's waves in the shipped table has a place.
 TEST(BattleField, EveryLocationHasAFormationForItsWaves) {
   TestSupport::TempDir data;
   Engine::Application app(TestSupport::SettingsFor(Shipped, data.Path()));
@@ -51,6 +54,8 @@ TEST(BattleField, EveryLocationHasAFormationForItsWaves) {
     auto* container = context->GetScope()->TryResolve<EnemyPositionContainer>();
     ASSERT_NE(container, nullptr) << name;
     EXPECT_EQ(container, context->EnemyPositions()) << name;
+    auto* area = context->GetScope()->TryResolve<BattleArea>();
+    ASSERT_NE(area, nullptr) << name;
 
     const EnemyPositionContainer::Row& rows = container->Rows();
     ASSERT_EQ(rows.Count(), 3) << name;
@@ -61,11 +66,12 @@ TEST(BattleField, EveryLocationHasAFormationForItsWaves) {
         ASSERT_TRUE(container->TryGetPosition(x, y, slot)) << name << " " << x << "," << y;
         // Columns left to right, places from the front (nearest the units) backwards.
         EXPECT_TRUE(Near(slot, glm::vec3(-3.0f + 3.0f * x, 0, 48.0f + 2.0f * y))) << name << " " << x << "," << y;
+        EXPECT_TRUE(area->IsPositionInArea(slot)) << name << " " << x << "," << y;
       }
     }
     const glm::vec3 spawn = container->SpawnPosition();
     EXPECT_GT(spawn.z, 54.0f) << name;
-    EXPECT_LT(spawn.z, 56.0f) << name;
+    EXPECT_TRUE(area->IsPositionInArea(spawn)) << name << ": enemies join a fight from the spawner";
 
     for (const auto& wave : waves->LocationWaves()[static_cast<std::size_t>(location - 1)].Waves) {
       for (const auto& entry : wave.Entities) {
