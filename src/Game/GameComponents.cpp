@@ -39,6 +39,7 @@
 #include "Game/Economy/Data/ResourcesInfo.h"
 #include "Game/Economy/UI/ResourceUI.h"
 #include "Game/Economy/UI/ResourcesInfoPanel.h"
+#include "Game/Merge/ComponentRegistration.h"
 #include "Game/Scopes/LocationScopeContext.h"
 #include "Game/Scopes/ProjectRootScopeContext.h"
 #include "Game/Tycoon/Data/BuildingsInfo.h"
@@ -51,6 +52,7 @@ void RegisterGameTypes(Engine::Application& app) {
   ::Core::RegisterCoreAssets(app.Assets());
   Common::UI::RegisterComponents(components);
   Camera::RegisterComponents(components);
+  Merge::RegisterComponents(components);
   components.Register<Scopes::ProjectRootScopeContext>("ProjectRootScopeContext");
   components.Register<Scopes::LocationScopeContext>("LocationScopeContext");
   components.Register<Core::Controller::DisplayInitializer>("DisplayInitializer");

@@ -10,6 +10,8 @@
 #include "Game/Battle/Controller/UnitStatsController.h"
 #include "Game/Economy/Controller/ResourcesController.h"
 #include "Game/Camera/Controller/CameraMoveController.h"
+#include "Game/Merge/Controller/MergeGridUnitsController.h"
+#include "Game/Merge/ViewController/MergeGridViewController.h"
 
 namespace Game::Scopes {
 
@@ -30,10 +32,19 @@ void LocationScopeContext::RegisterServices(Engine::DI::ContainerBuilder& builde
       .AsSelf();
   builder.Register<Battle::Controller::UnitStatsController>().AsImplementedInterfaces().AsSelf();
   builder.Register<Battle::Controller::UnitBuffController>().AsImplementedInterfaces().AsSelf();
+  builder.Register<Merge::Controller::MergeGridUnitsController>()
+      .AsImplementedInterfaces<Merge::Controller::IMergeUnitsController>()
+      .AsSelf()
+      .WithParameter("mergeSound", mergeSound);
   if (Engine::Camera* camera = locationCamera.Get()) {
     builder.RegisterComponent(camera).AsSelf();
   } else {
     ::Core::Logger::Log::TraceWarning(::Core::Logger::LogTag::DI, this, "The location has no locationCamera.");
+  }
+  if (auto* grid = mergeGridViewController.Get()) {
+    builder.RegisterComponent(grid).AsImplementedInterfaces<Merge::ViewController::IMergeCellsController>().AsSelf();
+  } else {
+    ::Core::Logger::Log::TraceWarning(::Core::Logger::LogTag::DI, this, "The location has no mergeGridViewController.");
   }
   if (auto* flying = flyingResourcesController.Get()) {
     builder.RegisterComponent(flying).AsSelf();
@@ -59,6 +70,7 @@ void LocationScopeContext::RegisterServices(Engine::DI::ContainerBuilder& builde
     resolver.Resolve<Economy::Controller::ResourcesController>();
     resolver.Resolve<Battle::Controller::UnitStatsController>();
     resolver.Resolve<Battle::Controller::UnitBuffController>();
+    resolver.Resolve<Merge::Controller::MergeGridUnitsController>();
   });
 }
 

@@ -5,16 +5,18 @@
 // there.
 //
 // Authored references (objects of the location scene): locationCamera, flyingResourcesController,
-// enemyPositionContainer.
+// mergeGridViewController, enemyPositionContainer; and mergeSound, the clip every merge plays.
 
 #include <tuple>
 
+#include "Engine/Audio/AudioClip.h"
 #include "Engine/Camera/Camera.h"
 #include "Engine/DI/ScopeContext.h"
 #include "Engine/Object/Ref.h"
 #include "Engine/Reflection/Fields.h"
 #include "Game/Battle/ViewController/EnemyPositionContainer.h"
 #include "Game/Economy/Controller/FlyingResourcesController.h"
+#include "Game/Merge/ViewController/MergeGridViewController.h"
 
 namespace Game::Scopes {
 
@@ -23,12 +25,16 @@ class LocationScopeContext : public Engine::DI::ScopeContext {
   Engine::Camera* LocationCamera() const { return locationCamera.Get(); }
   void SetLocationCamera(Engine::Camera* camera) { locationCamera = camera; }
   Economy::Controller::FlyingResourcesController* FlyingResources() const { return flyingResourcesController.Get(); }
+  Merge::ViewController::MergeGridViewController* MergeGrid() const { return mergeGridViewController.Get(); }
+  const Engine::AudioClip& MergeSound() const { return mergeSound; }
   Battle::ViewController::EnemyPositionContainer* EnemyPositions() const { return enemyPositionContainer.Get(); }
 
   static constexpr auto Fields() {
     return std::tuple{Engine::Field("locationCamera", &LocationScopeContext::locationCamera),
                       Engine::Field("flyingResourcesController", &LocationScopeContext::flyingResourcesController),
-                      Engine::Field("enemyPositionContainer", &LocationScopeContext::enemyPositionContainer)};
+                      Engine::Field("mergeGridViewController", &LocationScopeContext::mergeGridViewController),
+                      Engine::Field("enemyPositionContainer", &LocationScopeContext::enemyPositionContainer),
+                      Engine::Field("mergeSound", &LocationScopeContext::mergeSound)};
   }
 
  protected:
@@ -39,7 +45,9 @@ class LocationScopeContext : public Engine::DI::ScopeContext {
 
   Engine::Ref<Engine::Camera> locationCamera;
   Engine::Ref<Economy::Controller::FlyingResourcesController> flyingResourcesController;
+  Engine::Ref<Merge::ViewController::MergeGridViewController> mergeGridViewController;
   Engine::Ref<Battle::ViewController::EnemyPositionContainer> enemyPositionContainer;
+  Engine::AudioClip mergeSound;
 };
 
 }  // namespace Game::Scopes

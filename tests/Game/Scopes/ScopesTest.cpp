@@ -19,6 +19,8 @@
 #include "Game/Battle/Controller/UnitStatsController.h"
 #include "Game/Battle/Data/BattleSlot.h"
 #include "Game/GameComponents.h"
+#include "Game/Merge/Controller/MergeGridUnitsController.h"
+#include "Game/Merge/ViewController/MergeGridViewController.h"
 #include "Game/Scopes/LocationScopeContext.h"
 #include "Game/Scopes/ProjectRootScopeContext.h"
 #include "Quillfern/Persistence/Storage.h"
@@ -148,7 +150,13 @@ TEST(ShippedScopes, RegisterWhatTheyList) {
                                       "Engine::DI::IStartable, Game::Battle::Controller::UnitStatsController",
                                       "Game::Battle::Controller::UnitBuffController as "
                                       "Game::Battle::Controller::UnitBuffController",
+                                      "Game::Merge::Controller::MergeGridUnitsController as "
+                                      "Game::Merge::Controller::IMergeUnitsController, Engine::DI::IStartable, "
+                                      "Game::Merge::Controller::MergeGridUnitsController",
                                       "Engine::Camera as Engine::Camera",
+                                      "Game::Merge::ViewController::MergeGridViewController as "
+                                      "Game::Merge::ViewController::IMergeCellsController, "
+                                      "Game::Merge::ViewController::MergeGridViewController",
                                       "Game::Economy::Controller::FlyingResourcesController as "
                                       "Game::Economy::Controller::FlyingResourcesController",
                                       "Game::Battle::ViewController::EnemyPositionContainer as "
@@ -164,9 +172,19 @@ TEST(ShippedScopes, RegisterWhatTheyList) {
   EXPECT_FLOAT_EQ(stats->AttackUpgrade()->NextPrice(), 100);
   auto* battle = root->GetScope()->Resolve<Quillfern::Persistence::Storage>().Get<Game::Battle::Data::BattleSlot>();
   ASSERT_NE(battle, nullptr);
-  EXPECT_EQ(battle->EntityUpgrades.Count(), 3);
+  // The three statistics and the party limit.
+  EXPECT_EQ(battle->EntityUpgrades.Count(), 4);
   EXPECT_NE(location->GetScope()->TryResolve<Game::Battle::Controller::DamageController>(), nullptr);
   EXPECT_NE(location->GetScope()->TryResolve<Game::Battle::Controller::UnitBuffController>(), nullptr);
+  // The merge grid started with the scene's grid and the shipped party limit of level 0.
+  auto* merge = location->GetScope()->TryResolve<Game::Merge::Controller::MergeGridUnitsController>();
+  ASSERT_NE(merge, nullptr);
+  ASSERT_NE(merge->MergeGrid(), nullptr);
+  EXPECT_EQ(merge->MergeGrid(), location->MergeGrid());
+  EXPECT_EQ(merge->MergeGrid()->Cells().size(), 15u);
+  EXPECT_EQ(merge->MaxUnitCount().Value(), 3);
+  EXPECT_FLOAT_EQ(merge->CoinsNextPrice(), 50);
+  EXPECT_EQ(location->MergeSound().Name, "merge");
   app.Quitting.Invoke();
 }
 

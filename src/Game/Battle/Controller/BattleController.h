@@ -26,6 +26,7 @@
 // The location's waves are looked up by the location cached at first use, not kept as a
 // pointer: a fetch of the wave table replaces its records.
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -96,6 +97,8 @@ class BattleController final : public IBattleStartController,
     ViewController::EnemyPositionContainer* EnemyPositions = nullptr;
     // The clock of the delay after the last wave.
     Engine::RoutineRunner* Routines = nullptr;
+    // Taken instead of the storage's when given.
+    Game::Data::ProgressSlot* Progress = nullptr;
   };
 
   explicit BattleController(Engine::DI::Resolver& resolver);
@@ -123,15 +126,14 @@ class BattleController final : public IBattleStartController,
   Quillfern::Helpers::Reactive::ReactiveValue<bool>& AutoEnableStartBattleButton() override {
     return autoEnableStartBattleButton;
   }
-  Quillfern::Helpers::Reactive::ReactiveView<bool> StartBattleButtonState() override {
-    return Quillfern::Helpers::Reactive::ReactiveView<bool>(startBattleButtonState);
+  Quillfern::Helpers::Reactive::ReadOnlyReactive<bool>& StartBattleButtonState() override {
+    return startBattleButtonStateView;
   }
 
   // IWaveController
-  Quillfern::Helpers::Reactive::ReactiveView<int> Wave() override;
-  Quillfern::Helpers::Reactive::ReactiveView<bool> IsWaveInProgress() override {
-    return Quillfern::Helpers::Reactive::ReactiveView<bool>(isWaveInProgress);
-  }
+  // The progress slot's CurrentWave from Initialize on (a value of 0 of its own before).
+  Quillfern::Helpers::Reactive::ReadOnlyReactive<int>& Wave() override { return *waveView; }
+  Quillfern::Helpers::Reactive::ReadOnlyReactive<bool>& IsWaveInProgress() override { return isWaveInProgressView; }
   int GetWavesCount() override;
   void StartWave() override;
 
@@ -185,8 +187,12 @@ class BattleController final : public IBattleStartController,
   Quillfern::Helpers::Reactive::ReactiveValue<bool> isWaveInProgress{false};
   Quillfern::Helpers::Reactive::ReactiveValue<bool> startBattleButtonState{false};
   Quillfern::Helpers::Reactive::ReactiveValue<bool> autoEnableStartBattleButton{true};
+  Quillfern::Helpers::Reactive::ReadOnlyReactive<bool> isWaveInProgressView{isWaveInProgress};
+  Quillfern::Helpers::Reactive::ReadOnlyReactive<bool> startBattleButtonStateView{startBattleButtonState};
   // Read before the progress slot is known.
   Quillfern::Helpers::Reactive::ReactiveValue<int> noWave{0};
+  std::unique_ptr<Quillfern::Helpers::Reactive::ReadOnlyReactive<int>> waveView =
+      std::make_unique<Quillfern::Helpers::Reactive::ReadOnlyReactive<int>>(noWave);
   Engine::TimerHandle lastWaveWinTimer;
   Engine::ListenerId unitsCountListener = 0;
 };

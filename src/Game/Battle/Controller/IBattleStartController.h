@@ -5,7 +5,7 @@
 // battle HUD reads both.
 
 #include "Quillfern/Helpers/Reactive/ReactiveValue.h"
-#include "Quillfern/Helpers/Reactive/ReactiveView.h"
+#include "Quillfern/Helpers/Reactive/ReadOnlyReactive.h"
 
 namespace Game::Battle::Controller {
 
@@ -13,7 +13,7 @@ class IBattleStartController {
  public:
   virtual ~IBattleStartController() = default;
   virtual Quillfern::Helpers::Reactive::ReactiveValue<bool>& AutoEnableStartBattleButton() = 0;
-  virtual Quillfern::Helpers::Reactive::ReactiveView<bool> StartBattleButtonState() = 0;
+  virtual Quillfern::Helpers::Reactive::ReadOnlyReactive<bool>& StartBattleButtonState() = 0;
 };
 
 }  // namespace Game::Battle::Controller

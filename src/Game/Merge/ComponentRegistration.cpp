@@ -1,0 +1,18 @@
+#include "Game/Merge/ComponentRegistration.h"
+
+#include "Engine/Scene/ComponentRegistry.h"
+#include "Game/Merge/View/CreatureEntityBehaviour.h"
+#include "Game/Merge/View/MergeCellHighlightView.h"
+#include "Game/Merge/ViewController/MergeDragViewController.h"
+#include "Game/Merge/ViewController/MergeGridViewController.h"
+
+namespace Game::Merge {
+
+void RegisterComponents(Engine::ComponentRegistry& registry) {
+  registry.Register<ViewController::MergeGridViewController>("MergeGridViewController");
+  registry.Register<ViewController::MergeDragViewController>("MergeDragViewController");
+  registry.Register<View::MergeCellHighlightView>("MergeCellHighlightView");
+  registry.Register<View::CreatureEntityBehaviour>("CreatureEntityBehaviour");
+}
+
+}  // namespace Game::Merge
