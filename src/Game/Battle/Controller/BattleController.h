@@ -177,7 +177,7 @@ class BattleController final : public IBattleStartController,
   void PayReward(ViewController::BattleEntity& enemy);
 
   Services services;
-  Data::ProgressSlot* progressSlot = nullptr;
+  Game::Data::ProgressSlot* progressSlot = nullptr;
   std::vector<Engine::Ref<ViewController::BattleEntity>> enemies;
   std::vector<Engine::Ref<ViewController::BattleEntity>> units;
   int enemyCount = 0;
