@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -254,6 +255,32 @@ TEST_F(ShippedBattleTables, KindsPerLocationAndTheirAllowances) {
         for (const auto& item : *price) EXPECT_GT(item.Value, 0) << kind << count << item.Id;
       }
     }
+  }
+}
+
+// A preparation spawns at most the party limit, and a kind at most its allowance; a level-n
+// unit takes 2^(n-1) level-1 spawns of its kind. Level 4 must be within reach by the last
+// locations, or its rows would never be played.
+TEST_F(ShippedBattleTables, TheAllowancesAndThePartyLimitReachTheUpperLevels) {
+  ASSERT_NE(balance, nullptr);
+  const auto& partyLimits = balance->Get<UnitStatUpgradesInfo>()->GetUpgradesCollection(UpgradeType::MergeLimit);
+  ASSERT_FALSE(partyLimits.empty());
+  const int partyLimit = static_cast<int>(partyLimits.back().Multiplier());
+  const auto* spawn = balance->Get<BattleUnitsSpawnCountInfo>();
+  const std::vector<int> expectedTopLevel{3, 3, 3, 4, 4};
+  for (const auto& location : balance->Get<UnitsOnLocationsInfo>()->UnitsOnLocationList()) {
+    int topLevel = 0;
+    for (const std::string& kind : location.Collections) {
+      int allowance = 0;
+      ASSERT_TRUE(spawn->TryGetUnitMaxCount(location.Location, kind, allowance)) << kind;
+      const int spawns = std::min(allowance, partyLimit);
+      int level = 1;
+      while ((1 << level) <= spawns) ++level;
+      topLevel = std::max(topLevel, level);
+      EXPECT_NE(Row({kind, level}), nullptr) << kind << " level " << level;
+    }
+    ASSERT_LE(static_cast<std::size_t>(location.Location), expectedTopLevel.size());
+    EXPECT_EQ(topLevel, expectedTopLevel[location.Location - 1]) << "location " << location.Location;
   }
 }
 

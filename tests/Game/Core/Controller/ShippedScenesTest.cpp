@@ -46,9 +46,14 @@ TEST(ShippedTemplates, InstantiateCleanly) {
   for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
     if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
     const std::string name = std::filesystem::relative(entry.path(), root).replace_extension().generic_string();
-    // A location's own parts and the modals need the scope they are made in; they are checked
-    // with the location scenes and the settings window's tests.
+    // A location's own parts, the modals and the battle's units and enemies need the scope
+    // they are made in; they are checked with the location scenes, the settings window's tests
+    // and the shipped entity templates' tests.
     if (name.starts_with("Location/") || name.starts_with("Modals/")) continue;
+    if (name == "Battle/Entity" || name == "Battle/Unit" || name == "Battle/Enemy" || name.starts_with("Battle/Units/") ||
+        name.starts_with("Battle/Enemies/")) {
+      continue;
+    }
     log.messages.clear();
     EXPECT_NE(app.Scenes().Instantiate(name), nullptr) << name;
     app.Step(1.0f / 60.0f);
