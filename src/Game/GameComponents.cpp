@@ -42,6 +42,7 @@
 #include "Game/Merge/ComponentRegistration.h"
 #include "Game/Scopes/LocationScopeContext.h"
 #include "Game/Scopes/ProjectRootScopeContext.h"
+#include "Game/Tycoon/ComponentRegistration.h"
 #include "Game/Tycoon/Data/BuildingsInfo.h"
 #include "Game/Tycoon/Data/WorkersInfo.h"
 
@@ -53,6 +54,7 @@ void RegisterGameTypes(Engine::Application& app) {
   Common::UI::RegisterComponents(components);
   Camera::RegisterComponents(components);
   Merge::RegisterComponents(components);
+  Tycoon::RegisterComponents(components);
   components.Register<Scopes::ProjectRootScopeContext>("ProjectRootScopeContext");
   components.Register<Scopes::LocationScopeContext>("LocationScopeContext");
   components.Register<Core::Controller::DisplayInitializer>("DisplayInitializer");
