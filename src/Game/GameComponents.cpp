@@ -29,6 +29,7 @@
 #include "Game/Core/Controller/Balance.h"
 #include "Game/Core/Controller/DisplayInitializer.h"
 #include "Game/Core/Controller/Initializer.h"
+#include "Game/Core/Controller/MainController.h"
 #include "Game/Core/Controller/SceneLoader.h"
 #include "Game/Core/UI/SaveFailureNotice.h"
 #include "Game/Modal/UI/SettingsModal.h"
@@ -60,6 +61,7 @@ void RegisterGameTypes(Engine::Application& app) {
   components.Register<Core::Controller::DisplayInitializer>("DisplayInitializer");
   components.Register<Core::Controller::Initializer>("Initializer");
   components.Register<Core::Controller::SceneLoader>("SceneLoader");
+  components.Register<Core::Controller::MainController>("MainController");
   components.Register<Core::UI::SaveFailureNotice>("SaveFailureNotice");
   components.Register<Modal::UI::SettingsModal>("SettingsModal");
   // So a button can ask the modal registry for the window that carries it.

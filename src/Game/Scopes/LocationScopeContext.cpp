@@ -60,6 +60,11 @@ void LocationScopeContext::RegisterServices(Engine::DI::ContainerBuilder& builde
   } else {
     ::Core::Logger::Log::TraceWarning(::Core::Logger::LogTag::DI, this, "The location has no enemyPositionContainer.");
   }
+  if (auto* main = mainController.Get()) {
+    builder.RegisterComponent(main).AsSelf();
+  } else {
+    ::Core::Logger::Log::TraceWarning(::Core::Logger::LogTag::DI, this, "The location has no mainController.");
+  }
   // Targeting sees only entities inside the battlefield; a location without one fights nowhere.
   if (auto* area = GetApplication().Scenes().FindObjectOfType<Battle::ViewController::BattleArea>(true)) {
     builder.RegisterComponent(area).AsSelf();

@@ -166,6 +166,7 @@ TEST(ShippedScopes, RegisterWhatTheyList) {
                                       "Game::Economy::Controller::FlyingResourcesController",
                                       "Game::Battle::ViewController::EnemyPositionContainer as "
                                       "Game::Battle::ViewController::EnemyPositionContainer",
+                                      "Game::Core::Controller::MainController as Game::Core::Controller::MainController",
                                       "Game::Battle::ViewController::BattleArea as "
                                       "Game::Battle::ViewController::BattleArea",
                                       "Engine::RoutineRunner as Engine::RoutineRunner"}));
