@@ -6,7 +6,7 @@
 // from its template and injected by the scene's scope like in a location.
 //
 //   TestSupport::BattleHarness battle;
-//   battle.Define({.Type = EntityType::Spider, .Row = MeleeRow(...)});
+//   battle.Define(BattleHarness::EntityKind(EntityType::Spider).WithRow(row));
 //   BattleEntity* unit = battle.Spawn(EntityType::Spider, 1, {0, 0, 0});
 //   battle.Run(2.0f);
 //
@@ -15,16 +15,14 @@
 // of the entity table. Options add an animator (with the four parameters) and an attack
 // handler on a child model, or extra components. Frames are 1/60 s; the fixed step is 0.02 s.
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
-#include <fmt/format.h>
-
+#include <glm/vec3.hpp>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <glm/vec3.hpp>
 
 #include "Engine/Application.h"
 #include "Engine/DI/ContainerBuilder.h"
@@ -72,14 +70,39 @@ class BattleHarness {
  public:
   static constexpr float Frame = 1.0f / 60.0f;
 
-  struct EntitySpec {
-    Game::Battle::ViewController::EntityType Type = Game::Battle::ViewController::EntityType::Spider;
-    int Level = 1;
+  // One kind at one level: a unit with a row of zeros unless told otherwise.
+  struct EntityKind {
+    explicit EntityKind(Game::Battle::ViewController::EntityType type, int level = 1) : Type(type), Level(level) {}
+    EntityKind& AsEnemy() {
+      Enemy = true;
+      return *this;
+    }
+    EntityKind& WithRow(const Game::Battle::Data::BattleEntityInfo& row) {
+      Row = row;
+      return *this;
+    }
+    EntityKind& WithoutRow() {
+      Row.reset();
+      return *this;
+    }
+    EntityKind& Animated(bool value = true) {
+      WithAnimator = value;
+      return *this;
+    }
+    EntityKind& WithModifier(std::string type) {
+      StatsModifier = std::move(type);
+      return *this;
+    }
+
+    Game::Battle::ViewController::EntityType Type;
+    int Level;
     bool Enemy = false;
     // Its table row; Id is filled from Type and Level. Without one the kind has no row.
     std::optional<Game::Battle::Data::BattleEntityInfo> Row = Game::Battle::Data::BattleEntityInfo{};
     // An animator with the four parameters and, on a child "Model", an attack handler.
     bool WithAnimator = false;
+    // The registered type of its statistic modifier.
+    std::string StatsModifier = "EntityStatsModifier";
     // More components, JSON objects separated by commas.
     std::string ExtraComponents;
     float DeadDuration = 1;
@@ -116,21 +139,21 @@ class BattleHarness {
     return fmt::format("Battle/{0}_{1}", Game::Core::Utils::EnumParser::NameOf(type), level);
   }
 
-  void Define(const EntitySpec& spec) {
-    const std::string name = TemplateName(spec.Type, spec.Level);
+  void Define(const EntityKind& kind) {
+    const std::string name = TemplateName(kind.Type, kind.Level);
     std::string components = fmt::format(
         R"({{"type": "BattleEntity", "entityType": "{0}", "level": {1}}},
-           {{"type": "EntityStatsModifier"}}, {{"type": "EntityDefence"}},
+           {{"type": "{4}"}}, {{"type": "EntityDefence"}},
            {{"type": "EntityHitPoints", "deadDuration": {2}}}, {{"type": "EntityAbility",
              "explodeEffect": "Battle/Spell", "healEffect": "Battle/Spell", "backstabEffect": "Battle/Spell"}},
            {{"type": "NavMeshAgent", "acceleration": 100000, "autoBraking": false, "angularSpeed": 360,
              "obstacleAvoidanceType": "None"}},
            {{"type": "EntityMovement"}}, {{"type": "{3}"}},
            {{"type": "EntityAttack", "projectileAttackAnimTemplate": "Battle/Projectile"}})",
-        Game::Core::Utils::EnumParser::NameOf(spec.Type), spec.Level, spec.DeadDuration,
-        spec.Enemy ? "EnemyStateMachine" : "UnitStateMachine");
+        Game::Core::Utils::EnumParser::NameOf(kind.Type), kind.Level, kind.DeadDuration,
+        kind.Enemy ? "EnemyStateMachine" : "UnitStateMachine", kind.StatsModifier);
     std::string children;
-    if (spec.WithAnimator) {
+    if (kind.WithAnimator) {
       components += R"(, {"type": "Animator", "controller": {"parameters": [
             {"name": "Attack", "type": "Trigger"}, {"name": "Dead", "type": "Bool"},
             {"name": "DeadDuration", "type": "Float"}, {"name": "Velocity", "type": "Float"}]}},
@@ -139,15 +162,15 @@ class BattleHarness {
     } else {
       components += R"(, {"type": "EntityAnimatorViewController"})";
     }
-    if (!spec.ExtraComponents.empty()) components += ", " + spec.ExtraComponents;
+    if (!kind.ExtraComponents.empty()) components += ", " + kind.ExtraComponents;
     content.Write("templates/" + name + ".json",
                   fmt::format(R"({{"name": "{0}", "components": [{1}]{2}}})", name, components, children));
     app.Scenes().ClearTemplateCache();
     templates.push_back(name);
     objects.SetBattleEntities(templates);
-    if (spec.Row) {
-      Game::Battle::Data::BattleEntityInfo row = *spec.Row;
-      row.Id = {Game::Core::Utils::EnumParser::NameOf(spec.Type), spec.Level};
+    if (kind.Row) {
+      Game::Battle::Data::BattleEntityInfo row = *kind.Row;
+      row.Id = {Game::Core::Utils::EnumParser::NameOf(kind.Type), kind.Level};
       rows.push_back(row);
       ParseRows();
     }

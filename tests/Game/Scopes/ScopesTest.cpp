@@ -14,6 +14,7 @@
 #include "Engine/Audio/SilentAudioBackend.h"
 #include "Engine/Object/GameObject.h"
 #include "Engine/Scene/Scene.h"
+#include "Game/Battle/Controller/BattleEntityController.h"
 #include "Game/Battle/Controller/DamageController.h"
 #include "Game/Battle/Controller/UnitBuffController.h"
 #include "Game/Battle/Controller/UnitStatsController.h"
@@ -192,6 +193,11 @@ TEST(ShippedScopes, RegisterWhatTheyList) {
   EXPECT_EQ(merge->MaxUnitCount().Value(), 3);
   EXPECT_FLOAT_EQ(merge->CoinsNextPrice(), 50);
   EXPECT_EQ(location->MergeSound().Name, "merge");
+  // The registry the damage rules reach splashes and deaths through, with the scene's field.
+  auto* entities = location->GetScope()->TryResolve<Game::Battle::Controller::BattleEntityController>();
+  ASSERT_NE(entities, nullptr);
+  EXPECT_EQ(location->GetScope()->TryResolve<Game::Battle::Controller::IBattleEntityRegistry>(), entities);
+  EXPECT_NE(entities->GetBattleArea(), nullptr);
   app.Quitting.Invoke();
 }
 

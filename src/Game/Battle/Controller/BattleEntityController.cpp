@@ -7,6 +7,7 @@
 
 #include "Core/Logger/Log.h"
 #include "Engine/Application.h"
+#include "Engine/Object/Transform.h"
 #include "Engine/Scene/SceneManager.h"
 #include "Game/Battle/Data/BattleEntitiesInfo.h"
 #include "Game/Battle/Data/BattleEntityObjectsContainer.h"
@@ -31,7 +32,8 @@ using ViewController::EntityType;
 
 namespace BattleEntityRules {
 
-Data::BattleEntityObjectsContainer* ObjectsOf(Engine::DI::Resolver& resolver, const Core::Controller::Balance* balance) {
+Data::BattleEntityObjectsContainer* ObjectsOf(Engine::DI::Resolver& resolver,
+                                              const Core::Controller::Balance* balance) {
   if (auto* objects = resolver.TryResolve<Data::BattleEntityObjectsContainer>()) return objects;
   return balance != nullptr ? balance->Get<Data::BattleEntityObjectsContainer>() : nullptr;
 }
@@ -40,16 +42,10 @@ ViewController::BattleArea* AreaOf(Engine::DI::Resolver& resolver) {
   return resolver.TryResolve<ViewController::BattleArea>();
 }
 
-bool IsDead(const BattleEntity& entity) {
-  const ViewController::EntityHitPoints* hitPoints = entity.HitPoints();
-  return hitPoints != nullptr && hitPoints->IsDead();
-}
-
 }  // namespace BattleEntityRules
 
 BattleEntityController::BattleEntityController(Engine::DI::Resolver& resolver)
-    : BattleEntityController(Engine::Application::Current()->Scenes(),
-                             resolver.TryResolve<Core::Controller::Balance>(),
+    : BattleEntityController(Engine::Application::Current()->Scenes(), resolver.TryResolve<Core::Controller::Balance>(),
                              BattleEntityRules::ObjectsOf(resolver, resolver.TryResolve<Core::Controller::Balance>()),
                              BattleEntityRules::AreaOf(resolver)) {}
 
@@ -57,15 +53,35 @@ BattleEntityController::BattleEntityController(Engine::SceneManager& sceneManage
                                                const Core::Controller::Balance* balanceRegistry,
                                                Data::BattleEntityObjectsContainer* entityObjects,
                                                ViewController::BattleArea* area)
-    : scenes(&sceneManager), balance(balanceRegistry), objects(entityObjects), battleArea(area) {}
+    : scenes(&sceneManager), balance(balanceRegistry), objects(entityObjects), battleArea(area) {
+  entities.OnChanged().Add(this, &BattleEntityController::OnEntitiesChanged);
+}
 
 ViewController::BattleArea* BattleEntityController::GetBattleArea() const { return battleArea.Get(); }
 
 void BattleEntityController::SetBattleArea(ViewController::BattleArea* area) { battleArea = area; }
 
-bool BattleEntityController::InArea(const BattleEntity& entity) const {
-  const ViewController::BattleArea* area = battleArea.Get();
-  return area != nullptr && area->IsEntityInArea(&entity);
+const std::vector<BattleEntityController::Candidate>& BattleEntityController::Candidates() const {
+  if (!candidatesStale) return candidates;
+  candidates.clear();
+  for (const std::shared_ptr<EntityValue>& value : entities) {
+    BattleEntity* entity = value != nullptr ? value->Value().Get() : nullptr;
+    if (entity == nullptr) continue;
+    candidates.push_back({entity, SideOf(*entity), entity->HitPoints(), &entity->GetTransform()});
+  }
+  candidatesStale = false;
+  return candidates;
+}
+
+BattleEntity* BattleEntityController::Eligible(const Candidate& candidate, EntityTargetType side,
+                                               const ViewController::BattleArea& area, glm::vec3& position) {
+  if (candidate.Side != side) return nullptr;
+  BattleEntity* entity = candidate.Entity.Get();
+  if (entity == nullptr) return nullptr;
+  // Entities stand at the scene's root; the world position is then the local one, read inline.
+  const Engine::Transform& transform = *candidate.Transform;
+  position = transform.GetGameObject().GetParent() == nullptr ? transform.LocalPosition() : transform.Position();
+  return area.IsPositionInArea(position) ? entity : nullptr;
 }
 
 EntityTargetType BattleEntityController::SideOf(const BattleEntity& entity) {
@@ -86,8 +102,8 @@ BattleEntity* BattleEntityController::TrySpawnEntity(EntityType entityType, int 
   const std::string typeName = Core::Utils::EnumParser::NameOf(entityType);
   const std::string* templateName = GetBattleEntityForSpawn(entityType, level);
   if (templateName == nullptr) {
-    Log::TraceError(LogTag::Battle,
-                    fmt::format("Try spawn entity type = '{0}', level = '{1}', but entity not found.", typeName, level));
+    Log::TraceError(LogTag::Battle, fmt::format("Try spawn entity type = '{0}', level = '{1}', but entity not found.",
+                                                typeName, level));
     return nullptr;
   }
   Engine::GameObject* made =
@@ -101,8 +117,8 @@ BattleEntity* BattleEntityController::TrySpawnEntity(EntityType entityType, int 
     // The container only lists templates whose root carries a BattleEntity; one that cannot be
     // made now (read error, changed file) is as good as missing.
     if (made != nullptr) Engine::Object::Destroy(made);
-    Log::TraceError(LogTag::Battle,
-                    fmt::format("Try spawn entity type = '{0}', level = '{1}', but entity not found.", typeName, level));
+    Log::TraceError(LogTag::Battle, fmt::format("Try spawn entity type = '{0}', level = '{1}', but entity not found.",
+                                                typeName, level));
     return nullptr;
   }
   if (!TryInitEntityBalance(balance, *this, entityType, level, *entity)) return nullptr;
@@ -125,9 +141,8 @@ bool BattleEntityController::TryInitEntityBalance(const Core::Controller::Balanc
                                                   int level, BattleEntity& entity) {
   const Data::BattleEntityInfo* info = TryGetBattleEntityInfo(balance, unitType, level);
   if (info == nullptr) {
-    Log::TraceError(LogTag::Battle,
-                    fmt::format("Can't find balance for entity with type = '{0}', level = '{1}'.",
-                                Core::Utils::EnumParser::NameOf(unitType), level));
+    Log::TraceError(LogTag::Battle, fmt::format("Can't find balance for entity with type = '{0}', level = '{1}'.",
+                                                Core::Utils::EnumParser::NameOf(unitType), level));
     Engine::Object::Destroy(&entity.GetGameObject());
     return false;
   }
@@ -151,10 +166,11 @@ void BattleEntityController::DespawnEntity(BattleEntity& entity) {
 
 std::vector<BattleEntity*> BattleEntityController::FindEntitiesOfType(EntityTargetType targetType) const {
   std::vector<BattleEntity*> found;
-  if (targetType == EntityTargetType::None) return found;
-  for (const std::shared_ptr<EntityValue>& value : entities) {
-    BattleEntity* entity = value != nullptr ? value->Value().Get() : nullptr;
-    if (entity != nullptr && SideOf(*entity) == targetType && InArea(*entity)) found.push_back(entity);
+  const ViewController::BattleArea* area = battleArea.Get();
+  if (targetType == EntityTargetType::None || area == nullptr) return found;
+  glm::vec3 position;
+  for (const Candidate& candidate : Candidates()) {
+    if (BattleEntity* entity = Eligible(candidate, targetType, *area, position)) found.push_back(entity);
   }
   return found;
 }
@@ -164,26 +180,31 @@ BattleEntity* BattleEntityController::FindTarget(const BattleEntity& currentEnti
                                                  bool revertSearchDistance, float searchMaxRange) const {
   targetRange = revertSearchDistance ? -std::numeric_limits<float>::max() : std::numeric_limits<float>::max();
   BattleEntity* result = nullptr;
-  if (targetType == EntityTargetType::None) return result;
+  const ViewController::BattleArea* area = battleArea.Get();
+  if (targetType == EntityTargetType::None || area == nullptr) return result;
   const glm::vec3 from = currentEntity.GetTransform().Position();
-  // The registry walked in place: the search runs for every fighter every frame, so it builds
-  // no candidate list.
-  for (const std::shared_ptr<EntityValue>& value : entities) {
-    BattleEntity* candidate = value != nullptr ? value->Value().Get() : nullptr;
-    if (candidate == nullptr || candidate == &currentEntity) continue;
-    if (SideOf(*candidate) != targetType || !InArea(*candidate)) continue;
-    const ViewController::EntityHitPoints* hitPoints = candidate->HitPoints();
+  // Runs for fighters every frame, so it walks the flat copy and builds no list. Each test
+  // only filters, so the cheap ones go first: a candidate no nearer (or farther) than the best
+  // so far is left before its health is read.
+  for (const Candidate& candidate : Candidates()) {
+    if (candidate.Side != targetType) continue;
+    // The entity first: the transform is only there while it is.
+    BattleEntity* entity = candidate.Entity.Get();
+    if (entity == nullptr || entity == &currentEntity) continue;
+    const glm::vec3 position = candidate.Transform->Position();
+    const float distance = glm::distance(from, position);
+    if (revertSearchDistance ? distance < targetRange : distance > targetRange) continue;
+    if (searchMaxRange > 0 && distance > searchMaxRange) continue;
+    if (!area->IsPositionInArea(position)) continue;
+    const ViewController::EntityHitPoints* hitPoints = candidate.HitPoints;
     // Without hit points nothing can be wounded.
     if (checkMaxHitPointsRequired &&
         (hitPoints == nullptr || hitPoints->CurrentHitPoints() >= hitPoints->MaxHitPoints())) {
       continue;
     }
-    const float distance = glm::distance(from, candidate->GetTransform().Position());
-    if (BattleEntityRules::IsDead(*candidate)) continue;
-    if (revertSearchDistance ? distance < targetRange : distance > targetRange) continue;
-    if (searchMaxRange > 0 && distance > searchMaxRange) continue;
+    if (hitPoints != nullptr && hitPoints->IsDead()) continue;
     targetRange = distance;
-    result = candidate;
+    result = entity;
   }
   return result;
 }
@@ -192,11 +213,12 @@ std::vector<BattleEntity*> BattleEntityController::FindAoeTargets(BattleEntity& 
                                                                   float aoeRadius) {
   std::vector<BattleEntity*> found;
   const EntityTargetType side = SideOf(target);
-  if (side == EntityTargetType::None) return found;
-  for (const std::shared_ptr<EntityValue>& value : entities) {
-    BattleEntity* entity = value != nullptr ? value->Value().Get() : nullptr;
-    if (entity == nullptr || SideOf(*entity) != side || !InArea(*entity)) continue;
-    if (glm::distance(position, entity->GetTransform().Position()) < aoeRadius) found.push_back(entity);
+  const ViewController::BattleArea* area = battleArea.Get();
+  if (side == EntityTargetType::None || area == nullptr) return found;
+  glm::vec3 at;
+  for (const Candidate& candidate : Candidates()) {
+    BattleEntity* entity = Eligible(candidate, side, *area, at);
+    if (entity != nullptr && glm::distance(position, at) < aoeRadius) found.push_back(entity);
   }
   return found;
 }

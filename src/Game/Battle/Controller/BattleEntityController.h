@@ -15,23 +15,26 @@
 // 4. It joins Entities. Every message is an error with the Battle tag; a failure answers null.
 //
 // Targeting sees only registered, living entities of the asked side inside the battle area
-// (none without an area). FindTarget answers the nearest (or farthest) one, optionally only
+// (none without an area). The queries walk a flat copy of the registry (each entity's side, hit
+// points and transform), refreshed after every change of Entities; an entry of Entities is
+// replaced, never changed in place. FindTarget answers the nearest (or farthest) one, optionally only
 // wounded ones and within a maximum range (0 or less: no limit); on equal distances the later
 // entity in the registry wins. FindTarget allocates nothing; the list-returning queries do.
 //
 // The entity-row helpers the battle shares (TryGetBattleEntityInfo, TryInitEntityBalance) are
 // static members here.
 
+#include <glm/vec3.hpp>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <glm/vec3.hpp>
 
 #include "Engine/DI/Resolver.h"
 #include "Engine/Object/Ref.h"
 #include "Game/Battle/Controller/IBattleEntityRegistry.h"
 #include "Game/Battle/Data/BattleEntityInfo.h"
+// Complete, not declared: a registry value shows its entity in texts.
+#include "Game/Battle/ViewController/BattleEntity.h"
 #include "Game/Battle/ViewController/EntityTargetType.h"
 #include "Game/Battle/ViewController/EntityType.h"
 #include "Quillfern/Helpers/Reactive/ReactiveList.h"
@@ -49,9 +52,13 @@ namespace Game::Battle::Data {
 class BattleEntityObjectsContainer;
 }
 
+namespace Engine {
+class Transform;
+}
+
 namespace Game::Battle::ViewController {
 class BattleArea;
-class BattleEntity;
+class EntityHitPoints;
 }  // namespace Game::Battle::ViewController
 
 namespace Game::Battle::Controller {
@@ -66,8 +73,11 @@ class BattleEntityController final : public IBattleEntityRegistry {
   // active scene.
   BattleEntityController(Engine::SceneManager& scenes, const Core::Controller::Balance* balance,
                          Data::BattleEntityObjectsContainer* objects, ViewController::BattleArea* battleArea);
+  BattleEntityController(const BattleEntityController&) = delete;
+  BattleEntityController& operator=(const BattleEntityController&) = delete;
 
   const EntityList& Entities() const { return entities; }
+  // For following its additions and removals; changes made through it are seen by the queries.
   EntityList& Entities() { return entities; }
 
   ViewController::BattleEntity* TrySpawnEntity(ViewController::EntityType entityType, int level,
@@ -102,13 +112,28 @@ class BattleEntityController final : public IBattleEntityRegistry {
   void SetBattleArea(ViewController::BattleArea* area);
 
  private:
-  bool InArea(const ViewController::BattleEntity& entity) const;
+  // One registered entity as the queries read it; the raw parts are valid while Entity is.
+  struct Candidate {
+    Engine::Ref<ViewController::BattleEntity> Entity;
+    ViewController::EntityTargetType Side = ViewController::EntityTargetType::None;
+    const ViewController::EntityHitPoints* HitPoints = nullptr;
+    const Engine::Transform* Transform = nullptr;
+  };
+
+  void OnEntitiesChanged() { candidatesStale = true; }
+  const std::vector<Candidate>& Candidates() const;
+  // The candidate's entity when it is alive, of side and inside area (position: where it
+  // stands); null otherwise.
+  static ViewController::BattleEntity* Eligible(const Candidate& candidate, ViewController::EntityTargetType side,
+                                               const ViewController::BattleArea& area, glm::vec3& position);
 
   Engine::SceneManager* scenes = nullptr;
   const Core::Controller::Balance* balance = nullptr;
   Data::BattleEntityObjectsContainer* objects = nullptr;
   Engine::Ref<ViewController::BattleArea> battleArea;
   EntityList entities;
+  mutable std::vector<Candidate> candidates;
+  mutable bool candidatesStale = true;
 };
 
 }  // namespace Game::Battle::Controller

@@ -34,6 +34,11 @@ DamageController::DamageController(Engine::DI::Resolver& resolver)
     : battleEntityController(resolver.TryResolve<IBattleEntityRegistry>()) {}
 
 void DamageController::DealAttackDamage(const IAttackDamageSource& attacker, BattleEntity* target) {
+  // A single-target hit (most of a battle's hits) needs no list.
+  if (!(attacker.SplashRadius() > 0) || battleEntityController == nullptr || target == nullptr) {
+    DealDamage(target, attacker.AttackDamageType(), attacker.AttackDamage());
+    return;
+  }
   for (BattleEntity* hit : FindTargets(target, attacker.SplashRadius())) {
     DealDamage(hit, attacker.AttackDamageType(), attacker.AttackDamage());
   }

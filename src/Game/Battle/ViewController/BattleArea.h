@@ -3,9 +3,8 @@
 // ignores entities outside it. The bounds are strict on x and z (an entity exactly on the
 // border is outside) and y is ignored.
 
-#include <tuple>
-
 #include <glm/vec3.hpp>
+#include <tuple>
 
 #include "Engine/Object/Component.h"
 #include "Engine/Reflection/Fields.h"
@@ -18,7 +17,13 @@ class BattleArea : public Engine::Component {
  public:
   // False for a null or destroyed entity.
   bool IsEntityInArea(const BattleEntity* entity) const;
-  bool IsPositionInArea(const glm::vec3& position) const;
+  // Inline: every target search asks it of every candidate.
+  bool IsPositionInArea(const glm::vec3& position) const {
+    const float halfX = size.x / 2;
+    const float halfZ = size.z / 2;
+    return center.x - halfX < position.x && position.x < center.x + halfX && center.z - halfZ < position.z &&
+           position.z < center.z + halfZ;
+  }
 
   const glm::vec3& Center() const { return center; }
   const glm::vec3& Size() const { return size; }

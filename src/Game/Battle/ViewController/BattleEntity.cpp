@@ -25,15 +25,21 @@ void BattleEntity::Init(EntityType entityType, int entityLevel) {
   stateMachine = GetComponent<EntityBaseStateMachine>();
   animatorViewController = GetComponent<EntityAnimatorViewController>();
   if (EntityHitPoints* health = hitPoints.Get(); health != nullptr && !initialised) {
-    // Through this entity's Refs, so a part removed later reads as absent.
-    health->SetInBattleQuery([this] {
-      const EntityBaseStateMachine* machine = stateMachine.Get();
-      return machine != nullptr && machine->EntityInBattle;
-    });
-    health->SetDeathAnimation([this](float duration) {
-      EntityAnimatorViewController* animator = animatorViewController.Get();
-      return animator != nullptr && animator->TryDead(duration);
-    });
+    // Only the parts this entity has answer for it; without them the hit points keep their
+    // own defaults (never in battle, no death animation). Read through this entity's Refs, so
+    // a part removed later reads as absent.
+    if (stateMachine.Get() != nullptr) {
+      health->SetInBattleQuery([this] {
+        const EntityBaseStateMachine* machine = stateMachine.Get();
+        return machine != nullptr && machine->EntityInBattle;
+      });
+    }
+    if (animatorViewController.Get() != nullptr) {
+      health->SetDeathAnimation([this](float duration) {
+        EntityAnimatorViewController* animator = animatorViewController.Get();
+        return animator != nullptr && animator->TryDead(duration);
+      });
+    }
   }
   initialised = true;
 }

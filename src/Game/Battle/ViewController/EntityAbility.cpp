@@ -54,8 +54,7 @@ bool EntityAbility::TryUseExplodeAbility() {
   const EntityBaseStateMachine* machine = self != nullptr ? self->StateMachine() : nullptr;
   if (machine == nullptr || battleEntityController == nullptr) return false;
   float distance = 0;
-  BattleEntity* target =
-      battleEntityController->FindTarget(*self, machine->EntityEnemiesTargetType(), false, distance);
+  BattleEntity* target = battleEntityController->FindTarget(*self, machine->EntityEnemiesTargetType(), false, distance);
   if (target == nullptr || distance > abilityCastRange) return false;
   MakeEffect(explodeEffect, target->GetTransform().Position());
   if (damageController != nullptr) damageController->DealAbilityDamage(*this, target);
@@ -67,8 +66,7 @@ bool EntityAbility::TryUseHealAbility() {
   const EntityBaseStateMachine* machine = self != nullptr ? self->StateMachine() : nullptr;
   if (machine == nullptr || battleEntityController == nullptr) return false;
   float distance = 0;
-  BattleEntity* target =
-      battleEntityController->FindTarget(*self, machine->EntityAlliesTargetType(), true, distance);
+  BattleEntity* target = battleEntityController->FindTarget(*self, machine->EntityAlliesTargetType(), true, distance);
   if (target == nullptr || distance > abilityCastRange) return false;
   MakeEffect(healEffect, target->GetTransform().Position());
   if (damageController != nullptr) damageController->Heal(target, abilityPower);
@@ -80,8 +78,8 @@ bool EntityAbility::TryUseBackstabAbility() {
   EntityBaseStateMachine* machine = self != nullptr ? self->StateMachine() : nullptr;
   if (machine == nullptr || battleEntityController == nullptr) return false;
   float distance = 0;
-  BattleEntity* target = battleEntityController->FindTarget(*self, machine->EntityEnemiesTargetType(), false,
-                                                            distance, true, abilityCastRange);
+  BattleEntity* target = battleEntityController->FindTarget(*self, machine->EntityEnemiesTargetType(), false, distance,
+                                                            true, abilityCastRange);
   if (target == nullptr || distance > abilityCastRange) return false;
   machine->ChangeTarget(target);
   Engine::Transform& own = GetTransform();

@@ -17,10 +17,9 @@
 // The effects are templates (data/templates/) instantiated in the entity's scene, so they are
 // injected like any other spawn; an effect without a template is skipped.
 
+#include <glm/vec3.hpp>
 #include <string>
 #include <tuple>
-
-#include <glm/vec3.hpp>
 
 #include "Engine/DI/Resolver.h"
 #include "Engine/Object/Component.h"

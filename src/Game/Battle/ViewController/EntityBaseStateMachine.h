@@ -22,9 +22,8 @@
 // chase goes on until the distance is reached and the first attack then returns to Idle.
 
 #include <deque>
-#include <optional>
-
 #include <glm/vec3.hpp>
+#include <optional>
 
 #include "Engine/DI/Resolver.h"
 #include "Engine/Object/Component.h"
@@ -48,7 +47,9 @@ class EntityBaseStateMachine : public Engine::Component {
 
   void Inject(Engine::DI::Resolver& resolver);
   // Without a scope (tests, tools).
-  void SetBattleEntityController(Controller::BattleEntityController* controller) { battleEntityController = controller; }
+  void SetBattleEntityController(Controller::BattleEntityController* controller) {
+    battleEntityController = controller;
+  }
 
   void PrepareForBattle() { EntityInBattle = true; }
   void GrabToDrag();

@@ -87,7 +87,11 @@ void EntityMovement::LookToDirection(const glm::vec3& direction, float deltaTime
     const glm::vec3 from = forward / forwardLength;
     const glm::vec3 to = direction / directionLength;
     const float angle = std::acos(std::clamp(glm::dot(from, to), -1.0f, 1.0f));
-    if (angle <= maxRadians || angle < 1e-6f) {
+    if (angle < 1e-6f) {
+      // Facing it already (a fighter keeps looking at its target every step): the rotation
+      // stays as it is.
+      turned = forward;
+    } else if (angle <= maxRadians) {
       turned = to * forwardLength;
     } else {
       glm::vec3 axis = glm::cross(from, to);
@@ -104,7 +108,7 @@ void EntityMovement::LookToDirection(const glm::vec3& direction, float deltaTime
       const glm::vec3 rotated = from * c + glm::cross(axis, from) * s + axis * glm::dot(axis, from) * (1 - c);
       turned = rotated * forwardLength;
     }
-    GetTransform().LookAt(GetTransform().Position() + turned);
+    if (turned != forward) GetTransform().LookAt(GetTransform().Position() + turned);
   }
   // Done once the facing matches the wanted direction on the ground plane, compared as unit
   // vectors and in absolute terms (a signed test of the raw direction would end most turns

@@ -13,9 +13,8 @@
 //    wanted direction's on x and on z.
 // GrabToDrag switches the agent off while the player carries the unit; PutBack on again.
 
-#include <optional>
-
 #include <glm/vec3.hpp>
+#include <optional>
 
 #include "Engine/Navigation/NavMeshAgent.h"
 #include "Engine/Object/Component.h"

@@ -12,9 +12,8 @@
 //
 // projectile is the moving visual (the own transform when not set).
 
-#include <tuple>
-
 #include <glm/vec3.hpp>
+#include <tuple>
 
 #include "Engine/Audio/AudioClip.h"
 #include "Engine/DI/Resolver.h"

@@ -3,9 +3,8 @@
 // template, MakeSpellEffect plays its sound, moves it to the target position and destroys it
 // after effectLifetime seconds.
 
-#include <tuple>
-
 #include <glm/vec3.hpp>
+#include <tuple>
 
 #include "Engine/Audio/AudioClip.h"
 #include "Engine/DI/Resolver.h"
