@@ -120,11 +120,10 @@ class BattleFlow : public testing::Test {
   static glm::vec3 SlotPosition(int x, int y) { return {-2.0f + 4.0f * x, 0, 10.0f + 2.0f * y}; }
 
   void Define(EntityType type, bool enemy, const BattleEntityInfo& row) {
-    TestSupport::BattleHarness::EntitySpec spec;
-    spec.Type = type;
-    spec.Enemy = enemy;
-    spec.Row = row;
-    battle.Define(spec);
+    TestSupport::BattleHarness::EntityKind kind(type);
+    kind.WithRow(row);
+    if (enemy) kind.AsEnemy();
+    battle.Define(kind);
   }
 
   void AddArea(const std::string& name, CameraMoveAreaType type) {

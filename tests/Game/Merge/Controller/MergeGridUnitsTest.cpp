@@ -86,11 +86,8 @@ class MergeUnits : public testing::Test {
     grid->SetSize(5, 3, {2, 2});
   }
 
-  static TestSupport::BattleHarness::EntitySpec Spec(EntityType type, int level) {
-    TestSupport::BattleHarness::EntitySpec spec;
-    spec.Type = type;
-    spec.Level = level;
-    return spec;
+  static TestSupport::BattleHarness::EntityKind Spec(EntityType type, int level) {
+    return TestSupport::BattleHarness::EntityKind(type, level);
   }
 
   MergeGridUnitsController& Make() {
