@@ -176,6 +176,9 @@ void BattleController::TrySpawnEnemy(int x, int y, EntityType entityType, int le
 }
 
 void BattleController::StartWave() {
+  // A second press during a fight would take the (empty) grid as the new army and lose the
+  // wave at once; the press only counts while the battle waits.
+  if (isWaveInProgress.Value() || isLocationDone) return;
   if (progressSlot != nullptr) progressSlot->IncWaveAttempts();
   StartWave(true);
 }

@@ -7,7 +7,8 @@
 //     be pressed while units stand on it) and spawns the current wave: each enemy appears at
 //     the spawner, walks to its formation slot and turns to face -z.
 //  2. StartWave (the button): one more attempt, the camera to the battle field, the units
-//     leave their cells and join the fight, the enemies too; OnBattleStartEvent.
+//     leave their cells and join the fight, the enemies too; OnBattleStartEvent. A press while
+//     a wave is fought (or after the location is done) is ignored.
 //  3. Tick: while a wave is fought, no units left loses it, no enemies left wins it (both gone
 //     in the same frame counts as lost). Every dead enemy pays its reward with a flying label.
 //  4. EndBattle: the wave's enemies go, OnWaveBattleEndEvent(won, 1-based wave). Then

@@ -273,6 +273,14 @@ TEST_F(BattleFlow, TheStartButtonFollowsTheUnitsOnTheGrid) {
   EXPECT_TRUE(flow.IsWaveInProgress().Value());
   EXPECT_EQ(battleStarts, 1);
   EXPECT_EQ(progress->WaveAttemptsCount.Value(), 1);
+
+  // A second press during the fight changes nothing: the army stays the one that left the grid.
+  SpawnUnits(1);
+  flow.StartWave();
+  EXPECT_EQ(flow.UnitCount(), 2);
+  EXPECT_EQ(mergeUnits->UnitsCount().Value(), 1);
+  EXPECT_EQ(battleStarts, 1);
+  EXPECT_EQ(progress->WaveAttemptsCount.Value(), 1);
 }
 
 // Three waves won in a row: each win spawns the next wave and sends it into the fight in the
