@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <string>
 #include <vector>
@@ -15,6 +16,8 @@
 #include "Game/Battle/ViewController/EntityHitPoints.h"
 #include "Game/Battle/ViewController/EntityMovement.h"
 #include "Game/Battle/ViewController/UnitStateMachine.h"
+#include "Game/GameComponents.h"
+#include "Game/Scopes/LocationScopeContext.h"
 #include "Support/AllocationCounter.h"
 #include "Support/BattleHarness.h"
 
@@ -327,6 +330,29 @@ TEST(BattleFrames, AnEngagedBattleAllocatesNothingPerFrame) {
   const Support::AllocationScope allocations;
   battle.Run(1);
   EXPECT_EQ(allocations.Count(), 0u);
+}
+
+// A location scene without a battle field still builds its scope: the registry is there,
+// warned about, and finds no targets.
+TEST(LocationRegistry, ALocationWithoutABattleAreaWarnsAndTargetsNothing) {
+  TestSupport::TempDir content;
+  Engine::Application app(TestSupport::SettingsFor(content.Path()));
+  Game::RegisterGameTypes(app);
+  TestSupport::LogCapture log(app.GetLogger());
+  const Engine::SceneLoadResult loaded = app.Scenes().LoadSceneFromText(
+      "Location_9", R"({"objects": [{"name": "Scope", "components": [{"type": "LocationScopeContext"}]}]})",
+      "Location_9.json");
+  ASSERT_TRUE(loaded.Loaded) << loaded.Error;
+  auto* context = app.Scenes().FindObjectOfType<Game::Scopes::LocationScopeContext>(true);
+  ASSERT_NE(context, nullptr);
+  auto* entities = context->GetScope()->TryResolve<BattleEntityController>();
+  ASSERT_NE(entities, nullptr);
+  EXPECT_EQ(entities->GetBattleArea(), nullptr);
+  const auto warnings = log.Warnings();
+  EXPECT_NE(std::find(warnings.begin(), warnings.end(), "The location has no BattleArea."), warnings.end())
+      << testing::PrintToString(warnings);
+  EXPECT_TRUE(entities->FindEntitiesOfType(EntityTargetType::Unit).empty());
+  app.Quitting.Invoke();
 }
 
 }  // namespace BattleEntityControllerTests

@@ -585,4 +585,42 @@ TEST_F(Behaviour, AProjectileWithAnImpactEffectShowsItAndStaysForItsLifetime) {
   EXPECT_FLOAT_EQ(BattleHarness::HitPointsOf(enemy), 90);
 }
 
+// A small fight to the end: the units find, chase and kill every enemy, the dead leave the
+// registry, and the survivors walk back to their cells.
+TEST_F(Behaviour, ASmallBattleRunsToTheEnd) {
+  BattleEntityInfo unit = Row(100, 4, 20, 0.5f);
+  BattleEntityInfo enemy = Row(50, 2, 5, 1);
+  battle.Define(BattleHarness::EntityKind(EntityType::Spider).WithRow(unit));
+  battle.Define(BattleHarness::EntityKind(EntityType::Skeleton).AsEnemy().WithRow(enemy));
+  std::vector<BattleEntity*> units;
+  std::vector<glm::vec3> cells;
+  for (int i = 0; i < 3; ++i) {
+    cells.push_back({-3.0f + 3.0f * static_cast<float>(i), 0, -6});
+    units.push_back(battle.Spawn(EntityType::Spider, 1, cells.back()));
+  }
+  for (int i = 0; i < 2; ++i) battle.Spawn(EntityType::Skeleton, 1, {-2.0f + 4.0f * static_cast<float>(i), 0, 6});
+  battle.Step();
+  for (const auto& value : battle.controller->Entities()) value->Value()->StateMachine()->EntityInBattle = true;
+
+  int frames = 0;
+  while (!battle.controller->FindEntitiesOfType(Game::Battle::ViewController::EntityTargetType::Enemy).empty() &&
+         frames < 60 * 30) {
+    battle.Step();
+    ++frames;
+  }
+  ASSERT_LT(frames, 60 * 30);
+  battle.Run(1.5f);  // the last death animation
+  EXPECT_EQ(battle.controller->Entities().Count(), 3);
+  for (BattleEntity* fighter : units) {
+    ASSERT_NE(fighter->StateMachine(), nullptr);
+    EXPECT_GT(BattleHarness::HitPointsOf(fighter), 0);
+  }
+  EXPECT_TRUE(battle.log.Problems().empty()) << testing::PrintToString(battle.log.Problems());
+  battle.Run(5);
+  for (std::size_t i = 0; i < units.size(); ++i) {
+    EXPECT_NEAR(glm::distance(units[i]->GetTransform().Position(), cells[i]), 0, 1e-2f) << i;
+    EXPECT_EQ(units[i]->StateMachine()->State(), EntityState::Idle);
+  }
+}
+
 }  // namespace EntityBehaviourTests
