@@ -72,6 +72,11 @@ void MergeDragViewController::OnDragMove(Engine::PointerEventData& eventData) {
 }
 
 void MergeDragViewController::OnRelease(Engine::PointerEventData& eventData) {
+  if (!draggedUnit && holdingCamera) {
+    // The carried unit is gone: nothing to put down, but the carry must still end.
+    TryDisableCellsHighlight();
+    UnlockCamera();
+  }
   TryUpdateMousePosition(eventData);
   MergeCell* cell = CellUnderPointer(eventData);
   if (cell == nullptr) {
@@ -127,10 +132,12 @@ void MergeDragViewController::TryDisableCellsHighlight() {
 }
 
 void MergeDragViewController::LockCamera() {
+  holdingCamera = true;
   if (cameraMoveController != nullptr) cameraMoveController->LockCamera();
 }
 
 void MergeDragViewController::UnlockCamera() {
+  holdingCamera = false;
   if (cameraMoveController != nullptr) cameraMoveController->UnlockCamera();
 }
 

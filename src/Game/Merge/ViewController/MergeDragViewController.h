@@ -16,6 +16,7 @@
 //     returns to its cell. Every end of a carry hides the highlights and unlocks the camera;
 //     a merge raises OnMergedEvent (the tutorial watches it).
 // A press on an occupied cell while a unit is carried acts like a release over that cell.
+// A carried unit destroyed by something else (a despawn) ends the carry at the next release.
 
 #include "Engine/Core/Event.h"
 #include "Engine/DI/Resolver.h"
@@ -87,6 +88,7 @@ class MergeDragViewController : public Engine::Component,
   // Owned by the grid, which lives as long as the location's scope.
   MergeCell* unitCell = nullptr;
   glm::vec3 pointerPosition{0.0f};
+  bool holdingCamera = false;  // this controller locked the camera and has not unlocked it
 };
 
 }  // namespace Game::Merge::ViewController

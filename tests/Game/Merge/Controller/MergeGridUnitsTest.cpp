@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "Core/Audio/Controller/AudioController.h"
+#include "Engine/Audio/SilentAudioBackend.h"
 #include "Game/Battle/Controller/IUpgradeWallet.h"
 #include "Game/Battle/Controller/UnitBuffController.h"
 #include "Game/Battle/Data/BattleSlot.h"
@@ -98,6 +100,8 @@ class MergeUnits : public testing::Test {
     services.Balance = &battle.balance;
     services.BattleSlot = slot.get();
     services.MergeGrid = grid;
+    services.AudioController = &battle.app.Scenes().CreateGameObject("Audio").AddComponent<Core::Audio::Controller::AudioController>();
+    services.MergeSound = {"merge", 0.4f};
     controller = std::make_unique<MergeGridUnitsController>(std::move(services));
     controller->Start();
     return *controller;
@@ -184,6 +188,7 @@ TEST_F(MergeUnits, TwoEqualUnitsMergeIntoTheNextLevelInTheTargetCell) {
   EXPECT_EQ(Registered(), 1u);
   // A merge lowers the unit count by one and keeps the party size.
   EXPECT_EQ(Counters(), std::make_pair(1, 2));
+  EXPECT_EQ(dynamic_cast<Engine::SilentAudioBackend&>(battle.app.AudioBackend()).PlayingCount("merge"), 1);
 }
 
 TEST_F(MergeUnits, RefusedMergesLeaveBothUnitsAsTheyWere) {
@@ -208,6 +213,7 @@ TEST_F(MergeUnits, RefusedMergesLeaveBothUnitsAsTheyWere) {
     EXPECT_TRUE(Engine::Ref<BattleEntity>(&dragged)) << c.Name;
     EXPECT_EQ(Counters(), before) << c.Name;
     EXPECT_EQ(Registered(), 2u) << c.Name;
+    EXPECT_EQ(dynamic_cast<Engine::SilentAudioBackend&>(battle.app.AudioBackend()).StartedCount(), 0) << c.Name;
     // Clear the grid for the next case.
     ASSERT_TRUE(MergeGridUnitsController::TryPutUnitIntoCell(*grid->GetCell(1, 0), dragged));
     for (BattleEntity* unit : units.GetUnits()) battle.controller->DespawnEntity(*unit);
