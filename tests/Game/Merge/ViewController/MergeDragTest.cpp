@@ -82,8 +82,8 @@ class MergeDrag : public testing::Test {
     battle.Step();
   }
 
-  static TestSupport::BattleHarness::EntitySpec Spec(EntityType type, int level) {
-    return TestSupport::BattleHarness::EntitySpec(type, level);
+  static TestSupport::BattleHarness::EntityKind Spec(EntityType type, int level) {
+    return TestSupport::BattleHarness::EntityKind(type, level);
   }
 
   BattleEntity& Put(int x, int z, EntityType type = EntityType::Spider, int level = 1) {
@@ -259,7 +259,7 @@ TEST_F(MergeDrag, ACarriedUnitThatIsDespawnedEndsTheCarryAtTheRelease) {
 // The creature tilt follows the camera's area, and in battle stands upright.
 TEST(CreatureTilt, LeansTowardsTheCameraOnlyOverTheMergeGrid) {
   TestSupport::BattleHarness battle;
-  TestSupport::BattleHarness::EntitySpec spec(EntityType::Spider);
+  TestSupport::BattleHarness::EntityKind spec(EntityType::Spider);
   spec.Animated();  // gives the unit a "Model" child
   spec.ExtraComponents = R"({"type": "CreatureEntityBehaviour", "rotatableTransform": "Model:Transform"})";
   battle.Define(spec);
