@@ -1,11 +1,13 @@
 #pragma once
 // A small tycoon scene of its own over the booted game (storage, balance and catalogue from
 // the shipped application scope): a location scope, the coin panel and flying labels, and
-// four buildings under one TycoonController:
+// an idle area (places in a row at z 0), the workers controller, and four buildings under one
+// TycoonController, each with three rank looks, three work places (z 5, 7 and 9 in front of
+// it, so figures reach them at different times) and an unload point:
 //
-//   Farm    coin, levels 0..20 (Amount 10, Time 5, level price coin=10+level); ranks 0..4 at
-//           levels 0, 5, 10, 15, 20 (prices coin=10; coin=50,wood=5; coin=100; coin=150;
-//           coin=200), three rank looks;
+//   Farm    coin, levels 0..20 (Amount 10+level, Time 5+level, level price coin=10+level);
+//           ranks 0..4 at levels 0, 5, 10, 15, 20 (prices coin=10; coin=50,wood=5; coin=100;
+//           coin=150; coin=200);
 //   Mill    wood, levels 0..20 (Amount 3, Time 6, level price coin=5+level); ranks 0 (coin=20)
 //           and 1 (coin=60) at levels 0 and 3: rank 2 has no record and runs to level 20;
 //   Broken  gem, levels 0..20 and no rank records at all (a table fault);
@@ -18,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,6 +37,7 @@
 #include "Game/Tycoon/Controller/BuildingController.h"
 #include "Game/Tycoon/Controller/BuildingsController.h"
 #include "Game/Tycoon/Controller/TycoonController.h"
+#include "Game/Tycoon/Controller/WorkersController.h"
 #include "Game/Tycoon/Data/BuildingsInfo.h"
 #include "Game/Tycoon/Data/TycoonSlot.h"
 #include "Game/Tycoon/UI/BuildingUI.h"
@@ -85,7 +89,8 @@ inline std::vector<Block> FixtureBlocks() {
   Block farm{"Farm", "coin", {}};
   const std::vector<std::string> farmRanks{"coin=10", "coin=50,wood=5", "coin=100", "coin=150", "coin=200"};
   for (int level = 0; level <= 20; ++level) {
-    std::vector<std::string> row{std::to_string(level), "coin=" + std::to_string(10 + level), "10", "5"};
+    std::vector<std::string> row{std::to_string(level), "coin=" + std::to_string(10 + level),
+                                 std::to_string(10 + level), std::to_string(5 + level)};
     if (level % 5 == 0) {
       row.push_back(std::to_string(level / 5));
       row.push_back(farmRanks[static_cast<std::size_t>(level / 5)]);
@@ -105,20 +110,47 @@ inline std::vector<Block> FixtureBlocks() {
   return {farm, mill, broken};
 }
 
-// One building of the scene: its object with view and controller, rank looks and places.
+// One building of the scene: its object with view, controller, work process, rank looks and
+// places.
 inline std::string BuildingObject(const std::string& id, float x) {
   const std::string path = "Tycoon/Buildings/" + id;
-  return R"({"name": ")" + id + R"(", "transform": {"position": [)" + std::to_string(x) + R"(, 0, 2]},
+  std::string places;
+  for (int i = 0; i < 3; ++i) {
+    // Positions are the building's own (it stands at z 12).
+    places += R"({"name": "Place )" + std::to_string(i) + R"(", "transform": {"position": [0, 0, )" +
+              std::to_string(-7 + 2 * i) + R"(]}, "components": [{"type": "WorkerPlaceView"}]},)";
+  }
+  return R"({"name": ")" + id + R"(", "transform": {"position": [)" + std::to_string(x) + R"(, 0, 12]},
     "components": [
       {"type": "BuildingView", "id": ")" + id + R"(", "rankViews": [")" + path + R"(/Lot", ")" + path +
-         R"(/Rank 1", ")" + path + R"(/Rank 2"]},
+         R"(/Rank 1", ")" + path + R"(/Rank 2"], "pointsController": ")" + path + R"(/Places:WorkerPlacesController"},
+      {"type": "WorkProcessController"},
       {"type": "BuildingController", "buildingView": ")" + path + R"(:BuildingView",
+       "workProcessController": ")" + path + R"(:WorkProcessController",
        "buildingsOverlaysParent": "Canvas/Buildings Overlays:Transform", "unitsOverlaysParent": "Canvas/Units Overlays:Transform"}
     ],
-    "children": [{"name": "Lot"}, {"name": "Rank 1"}, {"name": "Rank 2"}]})";
+    "children": [{"name": "Lot"}, {"name": "Rank 1"}, {"name": "Rank 2"},
+      {"name": "Places", "components": [{"type": "WorkerPlacesController",
+        "points": [")" + path + R"(/Places/Place 0", ")" + path + R"(/Places/Place 1", ")" + path + R"(/Places/Place 2"],
+        "unloadPoint": ")" + path + R"(/Places/Unload"}],
+       "children": [)" + places + R"({"name": "Unload", "transform": {"position": [0, 0, -1]},
+         "components": [{"type": "WorkerPlaceView"}]}]}]})";
 }
 
-inline std::string FixtureScene() {
+inline std::string IdleArea(int places) {
+  std::string points;
+  std::string objects;
+  for (int i = 0; i < places; ++i) {
+    const std::string name = "Idle " + std::to_string(i);
+    points += std::string(i > 0 ? ", " : "") + "\"Tycoon/Idle Area/" + name + "\"";
+    objects += std::string(i > 0 ? ", " : "") + R"({"name": ")" + name + R"(", "transform": {"position": [)" +
+               std::to_string(-8 + 2 * i) + R"(, 0, 0]}, "components": [{"type": "WorkerPlaceView"}]})";
+  }
+  return R"({"name": "Idle Area", "components": [{"type": "WorkerPlacesController", "points": [)" + points +
+         R"(]}], "children": [)" + objects + "]}";
+}
+
+inline std::string FixtureScene(int idlePlaces) {
   return R"({"objects": [
     {"name": "Main Camera", "tag": "MainCamera", "transform": {"position": [0, 20, -14], "rotation": [55, 0, 0]},
      "components": [{"type": "Camera", "fieldOfView": 40}]},
@@ -133,8 +165,13 @@ inline std::string FixtureScene() {
       {"name": "Buildings Overlays", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}]},
       {"name": "Units Overlays", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}]}
      ]},
-    {"name": "Tycoon", "components": [{"type": "TycoonController", "buildingsController": "Tycoon/Buildings:BuildingsController"}],
+    {"name": "Floor", "components": [{"type": "NavMeshSurface", "areas": [{"min": [-40, -20], "max": [40, 40]}]}]},
+    {"name": "Tycoon", "components": [{"type": "TycoonController", "buildingsController": "Tycoon/Buildings:BuildingsController",
+       "workersController": "Tycoon/Workers:WorkersController"}],
      "children": [
+      )" + IdleArea(idlePlaces) + R"(,
+      {"name": "Workers", "components": [{"type": "WorkersController", "workerTemplate": "Tycoon/Worker",
+        "workerParent": "Tycoon/Workers:Transform", "freePointsController": "Tycoon/Idle Area:WorkerPlacesController"}]},
       {"name": "Buildings", "components": [{"type": "BuildingsController", "buildings": [
          "Tycoon/Buildings/Farm:BuildingController", "Tycoon/Buildings/Ghost:BuildingController",
          "Tycoon/Buildings/Mill:BuildingController", "Tycoon/Buildings/Broken:BuildingController"]}],
@@ -178,9 +215,10 @@ class TycoonLocation : public testing::Test {
   }
 
   // Loads the fixture scene and runs the tycoon start, the log captured from here on.
-  void Start() {
+  void Start(int idlePlaces = 9) {
     log.emplace(app.GetLogger());
-    const Engine::SceneLoadResult loaded = app.Scenes().LoadSceneFromText("Tycoon_Fixture", FixtureScene(), "Tycoon_Fixture.json");
+    const Engine::SceneLoadResult loaded =
+        app.Scenes().LoadSceneFromText("Tycoon_Fixture", FixtureScene(idlePlaces), "Tycoon_Fixture.json");
     ASSERT_TRUE(loaded.Loaded) << loaded.Error;
     ASSERT_TRUE(loaded.Problems.empty()) << testing::PrintToString(loaded.Problems);
     auto* context = app.Scenes().FindObjectOfType<Game::Scopes::LocationScopeContext>(true);
@@ -189,6 +227,8 @@ class TycoonLocation : public testing::Test {
     ASSERT_NE(resources, nullptr);
     tycoon = app.Scenes().FindObjectOfType<Game::Tycoon::Controller::TycoonController>(true);
     ASSERT_NE(tycoon, nullptr);
+    workers = tycoon->GetWorkersController();
+    ASSERT_NE(workers, nullptr);
     tycoon->Init();
   }
 
@@ -212,6 +252,29 @@ class TycoonLocation : public testing::Test {
     tycoonSlot->Buildings.Buildings.GetOrCreate().Add(record);
   }
 
+  // Saved workers 1..count; the first ones on the given buildings, the rest free.
+  void SaveWorkers(int count, const std::vector<std::string>& buildingIds = {}) {
+    for (int index = 1; index <= count; ++index) {
+      tycoonSlot->Workers.AddWorker(index);
+      if (static_cast<std::size_t>(index) <= buildingIds.size()) {
+        (*tycoonSlot->Workers.Workers.Get())[index - 1]->BuildingId = buildingIds[static_cast<std::size_t>(index) - 1];
+      }
+    }
+  }
+  Game::Tycoon::View::WorkerView* Figure(int index) const {
+    const auto& figures = workers->CurrentWorkerViews();
+    return index >= 1 && index <= static_cast<int>(figures.size()) ? figures[static_cast<std::size_t>(index) - 1].Get()
+                                                                   : nullptr;
+  }
+  // Steps frames until done() holds, at most seconds long; whether it held.
+  bool RunUntil(const std::function<bool()>& done, float seconds) {
+    for (float elapsed = 0; elapsed < seconds; elapsed += Frame) {
+      if (done()) return true;
+      app.Step(Frame);
+    }
+    return done();
+  }
+
   void Run(float seconds) {
     for (float elapsed = 0; elapsed + Frame / 2 < seconds; elapsed += Frame) app.Step(Frame);
   }
@@ -225,6 +288,7 @@ class TycoonLocation : public testing::Test {
   Game::Economy::Data::EconomySlot* economySlot = nullptr;
   Game::Economy::Controller::ResourcesController* resources = nullptr;
   Game::Tycoon::Controller::TycoonController* tycoon = nullptr;
+  Game::Tycoon::Controller::WorkersController* workers = nullptr;
 };
 
 }  // namespace TycoonTesting

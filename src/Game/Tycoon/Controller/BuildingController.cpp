@@ -15,9 +15,12 @@
 #include "Game/Tycoon/Data/BuildingData.h"
 #include "Game/Tycoon/Data/BuildingInfo.h"
 #include "Game/Tycoon/Data/TycoonSlot.h"
+#include "Game/Tycoon/Controller/WorkerPlacesController.h"
+#include "Game/Tycoon/Controller/WorkersController.h"
 #include "Game/Tycoon/UI/BuildingTexts.h"
 #include "Game/Tycoon/UI/BuildingUI.h"
 #include "Game/Tycoon/View/BuildingView.h"
+#include "Quillfern/Localization/Localizator.h"
 
 namespace Game::Tycoon::Controller {
 
@@ -67,8 +70,12 @@ void BuildingController::Init(Data::TycoonSlot* tycoon, std::shared_ptr<Data::Bu
 
   currentRank = buildingData->Rank;
   View::BuildingView* view = buildingView.Get();
-  if (view != nullptr) view->Refresh(currentRank);
+  if (view != nullptr) {
+    if (Controller::WorkerPlacesController* places = view->PointsController()) places->Init();
+    view->Refresh(currentRank);
+  }
 
+  if (UI::BuildingUI* old = buildingUI.Get()) Destroy(&old->GetGameObject());
   if (Engine::GameObject* panel = Instantiate(buildingUITemplate, buildingsOverlaysParent.Get())) {
     buildingUI = panel->GetComponent<UI::BuildingUI>();
     if (!buildingUI) {
@@ -91,6 +98,22 @@ void BuildingController::Init(Data::TycoonSlot* tycoon, std::shared_ptr<Data::Bu
 
   RefreshFull();
 
+  // The saved assignments: each worker of this building gets a work place and an idle figure,
+  // the saved data left as it is.
+  const int savedWorkers = tycoonSlot != nullptr ? tycoonSlot->Workers.GetWorkersCountOnBuilding(id) : 0;
+  for (int i = 0; i < savedWorkers && workersController != nullptr && view != nullptr; ++i) {
+    View::WorkerPlaceView* place = nullptr;
+    if (!view->TryAddWorker(place)) break;
+    View::WorkerView* figure = nullptr;
+    const Controller::WorkerPlacesController* places = view->PointsController();
+    if (!workersController->TrySetWorkerOnBuilding(id, place, places != nullptr ? places->UnloadPoint() : nullptr, false,
+                                                   figure)) {
+      place->SetBusy(false);
+      break;
+    }
+    ListenToArrival(*figure);
+  }
+
   double amount = 0;
   if (economySlot == nullptr || !economySlot->TryGetResource(product, amount)) {
     log.LogError("Not found " + product + " in EconomySlot", this);
@@ -101,6 +124,12 @@ void BuildingController::Init(Data::TycoonSlot* tycoon, std::shared_ptr<Data::Bu
   if (UI::BuildingUI* panel = buildingUI.Get()) {
     panel->OnButtonClickEvent().Add(this, &BuildingController::OnButtonClickHandler);
     panel->OnChangeWorkersCountClickEvent().Add(this, &BuildingController::OnChangeWorkersCountHandler);
+  }
+  if (WorkProcessController* processes = workProcessController.Get()) {
+    processes->OnResourceCircleStartsEvent.Add(this, &BuildingController::OnResourceCircleStarts);
+    processes->OnResourceCircleChangedEvent.Add(this, &BuildingController::OnResourceCircleChanged);
+    processes->OnResourceCircleDoneEvent.Add(this, &BuildingController::OnResourceCircleDone);
+    processes->OnResourceUnloadedEvent.Add(this, &BuildingController::OnResourceUnloaded);
   }
   if (resourcesController != nullptr) {
     if (resourcesController->GetEconomySlot() != nullptr) {
@@ -114,14 +143,39 @@ void BuildingController::Init(Data::TycoonSlot* tycoon, std::shared_ptr<Data::Bu
     resourcesController->OnResourceAdded().Add(this, &BuildingController::OnResourceChanged);
     resourcesController->OnResourceRemoved().Add(this, &BuildingController::OnResourceChanged);
   }
+  languageChanged = Engine::Subscribe(Quillfern::Localization::Localizator::OnLanguageChanged(), [this] {
+    if (recordsValid) RefreshPanel();
+  });
   subscribed = true;
 }
 
-void BuildingController::OnDestroy() { Unsubscribe(); }
+void BuildingController::OnDestroy() {
+  Unsubscribe();
+  // A building taken out of a running location takes its panel and bubbles with it; when the
+  // whole location unloads they are already on their way.
+  if (UI::BuildingUI* panel = buildingUI.Get()) Destroy(&panel->GetGameObject());
+  for (const Engine::Ref<UI::WorkerUI>& entry : workerUIList) {
+    if (UI::WorkerUI* bubble = entry.Get()) Destroy(&bubble->GetGameObject());
+  }
+  workerUIList.clear();
+}
 
 void BuildingController::Unsubscribe() {
+  for (const Engine::Ref<View::WorkerView>& listened : listenedFigures) {
+    if (View::WorkerView* figure = listened.Get()) {
+      figure->OnDestinationReachedEvent.Remove(this, &BuildingController::OnWorkerReached);
+    }
+  }
+  listenedFigures.clear();
+  languageChanged.Reset();
   if (!subscribed) return;
   subscribed = false;
+  if (WorkProcessController* processes = workProcessController.Get()) {
+    processes->OnResourceCircleStartsEvent.Remove(this, &BuildingController::OnResourceCircleStarts);
+    processes->OnResourceCircleChangedEvent.Remove(this, &BuildingController::OnResourceCircleChanged);
+    processes->OnResourceCircleDoneEvent.Remove(this, &BuildingController::OnResourceCircleDone);
+    processes->OnResourceUnloadedEvent.Remove(this, &BuildingController::OnResourceUnloaded);
+  }
   if (UI::BuildingUI* panel = buildingUI.Get()) {
     panel->OnButtonClickEvent().Remove(this, &BuildingController::OnButtonClickHandler);
     panel->OnChangeWorkersCountClickEvent().Remove(this, &BuildingController::OnChangeWorkersCountHandler);
@@ -134,8 +188,8 @@ void BuildingController::Unsubscribe() {
 }
 
 void BuildingController::RefreshFull() {
-  if (!RefreshRecords()) return;
-  RefreshPanel();
+  recordsValid = RefreshRecords();
+  if (recordsValid) RefreshPanel();
 }
 
 // Steps 1 to 4 of the refresh: the records, the state and the price. False (logged) when a
@@ -314,7 +368,108 @@ void BuildingController::LevelUp() {
 }
 
 void BuildingController::OnChangeWorkersCountHandler(int delta) {
-  (void)delta;
+  if (buildingData == nullptr || workersController == nullptr || buildingView == nullptr) return;
+  currentWorkersCount = tycoonSlot != nullptr ? tycoonSlot->Workers.GetWorkersCountOnBuilding(id) : 0;
+  const bool changed = delta > 0 ? TryAddWorker() : TryRemoveWorker();
+  if (changed) onWorkersCountChanged.Invoke(currentWorkersCount);
+}
+
+// Each requirement is checked before anything changes, so a refused assignment leaves the work
+// places as they were.
+bool BuildingController::TryAddWorker() {
+  View::BuildingView& view = *buildingView;
+  if (currentWorkersCount >= workerCountMax || !workersController->HasFreeWorker()) return false;
+  View::WorkerPlaceView* place = nullptr;
+  if (!view.TryAddWorker(place)) return false;
+  const Controller::WorkerPlacesController* places = view.PointsController();
+  View::WorkerView* figure = nullptr;
+  if (!workersController->TrySetWorkerOnBuilding(id, place, places != nullptr ? places->UnloadPoint() : nullptr, true,
+                                                 figure)) {
+    place->SetBusy(false);
+    return false;
+  }
+  if (tycoonSlot != nullptr) tycoonSlot->SetDirty();
+  RefreshWorkers();
+  ListenToArrival(*figure);
+  return true;
+}
+
+bool BuildingController::TryRemoveWorker() {
+  View::BuildingView& view = *buildingView;
+  if (currentWorkersCount <= 0 || !workersController->HasFreePointsForWorker() || !view.HasBusyPoints()) return false;
+  View::WorkerView* figure = nullptr;
+  if (!workersController->TryRemoveWorkerOnBuilding(id, figure)) return false;
+  View::WorkerPlaceView* place = nullptr;
+  view.TryRemoveWorker(place);
+  StopListeningToArrival(*figure);
+  if (tycoonSlot != nullptr) tycoonSlot->SetDirty();
+  RefreshWorkers();
+  if (WorkProcessController* processes = workProcessController.Get()) processes->StopWork(*figure);
+  RemoveBubble(figure->Index());
+  return true;
+}
+
+void BuildingController::ListenToArrival(View::WorkerView& figure) {
+  figure.OnDestinationReachedEvent.Add(this, &BuildingController::OnWorkerReached);
+  for (const Engine::Ref<View::WorkerView>& listened : listenedFigures) {
+    if (listened.Get() == &figure) return;
+  }
+  listenedFigures.emplace_back(&figure);
+}
+
+void BuildingController::StopListeningToArrival(View::WorkerView& figure) {
+  figure.OnDestinationReachedEvent.Remove(this, &BuildingController::OnWorkerReached);
+  std::erase_if(listenedFigures, [&figure](const Engine::Ref<View::WorkerView>& listened) {
+    return listened.Get() == &figure || !listened;
+  });
+}
+
+void BuildingController::OnWorkerReached(View::WorkerView& figure) {
+  StopListeningToArrival(figure);
+  if (View::WorkerPlaceView* place = figure.CurrentPointView()) figure.SetRotation(place->GetRotation());
+  if (!figure.IsReadyToWork() || figure.IsUnloading()) return;
+  WorkProcessController* processes = workProcessController.Get();
+  if (processes == nullptr || currentLevelInfo == nullptr) return;
+  processes->StartWork(figure, static_cast<float>(currentLevelInfo->Time));
+}
+
+void BuildingController::OnResourceCircleStarts(View::WorkerView& figure) {
+  Engine::GameObject* made = Instantiate(workerUITemplate, unitsOverlaysParent.Get());
+  UI::WorkerUI* bubble = made != nullptr ? made->GetComponent<UI::WorkerUI>() : nullptr;
+  if (bubble == nullptr) {
+    if (made != nullptr) Destroy(made);
+    GetLogger().LogError("BuildingController: the template " + workerUITemplate + " has no WorkerUI", this);
+    return;
+  }
+  bubble->Init(figure.Index(), &figure.GetTransform(), resourceInfo != nullptr ? resourceInfo->icon : std::string());
+  workerUIList.emplace_back(bubble);
+}
+
+void BuildingController::OnResourceCircleChanged(View::WorkerView& figure, float progress) {
+  for (const Engine::Ref<UI::WorkerUI>& entry : workerUIList) {
+    if (UI::WorkerUI* bubble = entry.Get(); bubble != nullptr && bubble->Index() == figure.Index()) {
+      bubble->RefreshProgress(progress);
+    }
+  }
+}
+
+void BuildingController::OnResourceCircleDone(View::WorkerView& figure) { RemoveBubble(figure.Index()); }
+
+void BuildingController::RemoveBubble(int figureIndex) {
+  std::erase_if(workerUIList, [figureIndex](const Engine::Ref<UI::WorkerUI>& entry) {
+    UI::WorkerUI* bubble = entry.Get();
+    if (bubble == nullptr) return true;
+    if (bubble->Index() != figureIndex) return false;
+    Destroy(&bubble->GetGameObject());
+    return true;
+  });
+}
+
+void BuildingController::OnResourceUnloaded(View::WorkerView& figure) {
+  const int amount = currentLevelInfo != nullptr ? currentLevelInfo->Amount : 0;
+  if (resourcesController != nullptr) resourcesController->TryAddResource(product, amount);
+  ListenToArrival(figure);
+  if (flyingResourcesController != nullptr) flyingResourcesController->Show(product, amount, figure.GetTransform());
 }
 
 }  // namespace Game::Tycoon::Controller

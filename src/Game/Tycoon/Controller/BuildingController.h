@@ -18,7 +18,8 @@
 //     last level record (whatever the rank), else NotBuilt at rank 0, else ReadyForUpgrade
 //     below the rank's cap level, else ReadyForRankUp. The button takes the alternative
 //     colour for a rank-up and the disabled colour at MaxLevel or when the stock does not
-//     cover the price (it stays clickable: a click the stock cannot pay does nothing);
+//     cover the price (it stays clickable: a click the stock cannot pay does nothing); every
+//     change of the stock (an amount, an id added or removed) colours it again;
 //   - a click pays the price (the building messages of the price procedure) and buys (rank
 //     0 -> 1), ranks up or levels up; rank and level are saved in the tycoon slot at once;
 //   - the plus and minus buttons assign an idle worker to a free work place (up to
@@ -29,8 +30,8 @@
 //     delivery adds the current level's Amount of the product to the stock and flies a label.
 //
 // A missing level or rank record that the state needs is a table fault: it is logged and the
-// refresh stops there, leaving the rest of the location working. Destroying the building
-// drops every subscription it made.
+// refresh stops there, leaving the rest of the location working. The panel's texts are drawn
+// again when the language changes. Destroying the building drops every subscription it made.
 
 #include <memory>
 #include <string>
@@ -45,6 +46,10 @@
 #include "Engine/Reflection/Fields.h"
 #include "Game/Economy/Data/KeyValueItem.h"
 #include "Game/Tycoon/Controller/BuildingState.h"
+#include "Game/Tycoon/Controller/WorkProcessController.h"
+#include "Game/Tycoon/UI/WorkerUI.h"
+#include "Game/Tycoon/View/BuildingView.h"
+#include "Game/Tycoon/View/WorkerView.h"
 
 namespace Game::Economy::Controller {
 class FlyingResourcesController;
@@ -64,17 +69,11 @@ class TycoonSlot;
 }  // namespace Game::Tycoon::Data
 namespace Game::Tycoon::UI {
 class BuildingUI;
-class WorkerUI;
 }  // namespace Game::Tycoon::UI
-namespace Game::Tycoon::View {
-class BuildingView;
-class WorkerView;
-}  // namespace Game::Tycoon::View
 
 namespace Game::Tycoon::Controller {
 
 class WorkersController;
-class WorkProcessController;
 
 class BuildingController : public Engine::Component {
  public:
@@ -108,6 +107,8 @@ class BuildingController : public Engine::Component {
   int WorkerCountMax() const { return workerCountMax; }
   View::BuildingView* GetBuildingView() const { return buildingView.Get(); }
   WorkProcessController* GetWorkProcessController() const { return workProcessController.Get(); }
+  // The bubbles over the figures working now, in the order their circles started.
+  const std::vector<Engine::Ref<UI::WorkerUI>>& WorkerUIList() const { return workerUIList; }
 
   // Whether the stock covers the price; no price (MaxLevel) or an empty one is logged.
   bool HasEnoughResources() const;
@@ -117,6 +118,7 @@ class BuildingController : public Engine::Component {
 
   static constexpr auto Fields() {
     return std::tuple{Engine::Field("buildingView", &BuildingController::buildingView),
+                      Engine::Field("workProcessController", &BuildingController::workProcessController),
                       Engine::Field("workerCountMax", &BuildingController::workerCountMax),
                       Engine::Field("buildingUITemplate", &BuildingController::buildingUITemplate),
                       Engine::Field("workerUITemplate", &BuildingController::workerUITemplate),
@@ -138,6 +140,16 @@ class BuildingController : public Engine::Component {
   void LevelUp();
   void OnResourceChanged(const std::string& resource, double amount);
   void Unsubscribe();
+  bool TryAddWorker();
+  bool TryRemoveWorker();
+  void ListenToArrival(View::WorkerView& figure);
+  void StopListeningToArrival(View::WorkerView& figure);
+  void OnWorkerReached(View::WorkerView& figure);
+  void OnResourceCircleStarts(View::WorkerView& figure);
+  void OnResourceCircleChanged(View::WorkerView& figure, float progress);
+  void OnResourceCircleDone(View::WorkerView& figure);
+  void OnResourceUnloaded(View::WorkerView& figure);
+  void RemoveBubble(int figureIndex);
 
   Engine::Ref<View::BuildingView> buildingView;
   Engine::Ref<WorkProcessController> workProcessController;
@@ -161,6 +173,8 @@ class BuildingController : public Engine::Component {
   const Economy::Data::ResourceInfo* resourceInfo = nullptr;
   Engine::Ref<UI::BuildingUI> buildingUI;
   std::vector<Engine::Ref<UI::WorkerUI>> workerUIList;
+  // The figures whose next arrival this building waits for.
+  std::vector<Engine::Ref<View::WorkerView>> listenedFigures;
   BuildingState currentState = BuildingState::None;
   bool hasPrice = false;
   std::vector<Economy::Data::KeyValueItem> currentPrice;
@@ -178,6 +192,9 @@ class BuildingController : public Engine::Component {
   float currentSpeed = 0;
   std::string currentWorkersInfo;
   bool subscribed = false;
+  // The last refresh found every record it needed, so the panel can be drawn again.
+  bool recordsValid = false;
+  Engine::Subscription languageChanged;
 
   WorkersCountChangedEvent onWorkersCountChanged;
 };

@@ -23,13 +23,18 @@ void TycoonController::Init() {
   } else {
     log.LogError("TycoonController: no ResourcesController in the scope", this);
   }
-  // The workers controller's PreInit (idle figures) and Init (location, count) join here, before
-  // and after the buildings, once it is part of the location.
+  WorkersController* workers = workersController.Get();
+  if (workers != nullptr) {
+    workers->PreInit(balance, storage);
+  } else {
+    log.LogError("TycoonController: no workersController", this);
+  }
   if (BuildingsController* buildings = buildingsController.Get()) {
-    buildings->Init(balance, storage, nullptr, resourcesInfo, resourcesController);
+    buildings->Init(balance, storage, workers, resourcesInfo, resourcesController);
   } else {
     log.LogError("TycoonController: no buildingsController", this);
   }
+  if (workers != nullptr) workers->Init();
 }
 
 }  // namespace Game::Tycoon::Controller

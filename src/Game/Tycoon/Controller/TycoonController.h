@@ -20,6 +20,7 @@
 #include "Engine/Object/Component.h"
 #include "Engine/Object/Ref.h"
 #include "Engine/Reflection/Fields.h"
+#include "Game/Tycoon/Controller/WorkersController.h"
 
 namespace Quillfern::Persistence {
 class Storage;
@@ -37,7 +38,6 @@ class ResourcesInfo;
 namespace Game::Tycoon::Controller {
 
 class BuildingsController;
-class WorkersController;
 
 class TycoonController : public Engine::Component {
  public:
@@ -49,7 +49,8 @@ class TycoonController : public Engine::Component {
   WorkersController* GetWorkersController() const { return workersController.Get(); }
 
   static constexpr auto Fields() {
-    return std::tuple{Engine::Field("buildingsController", &TycoonController::buildingsController)};
+    return std::tuple{Engine::Field("buildingsController", &TycoonController::buildingsController),
+                      Engine::Field("workersController", &TycoonController::workersController)};
   }
 
  private:

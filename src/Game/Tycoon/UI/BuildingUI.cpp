@@ -5,6 +5,7 @@
 
 #include "Core/Logger/Log.h"
 #include "Engine/Text/Format.h"
+#include "Engine/UI/LayoutRebuilder.h"
 #include "Game/Tycoon/UI/BuildingTexts.h"
 
 namespace Game::Tycoon::UI {
@@ -61,10 +62,13 @@ void BuildingUI::UpdateButtonState(BuildingState state) {
 void BuildingUI::RefreshWindow(bool isBuilt) {
   if (Engine::GameObject* panel = infoPanel.Get()) panel->SetActive(isBuilt);
   if (Engine::GameObject* panel = workersPanel.Get()) panel->SetActive(isBuilt);
+  // The panel fits the rows it shows.
+  Engine::UI::LayoutRebuilder::MarkLayoutForRebuild(*this);
 }
 
 void BuildingUI::RefreshProgressPanel(bool isShown) {
   if (Engine::GameObject* panel = progressPanel.Get()) panel->SetActive(isShown);
+  Engine::UI::LayoutRebuilder::MarkLayoutForRebuild(*this);
 }
 
 void BuildingUI::RefreshProgress(float fill) {

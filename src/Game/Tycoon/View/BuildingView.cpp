@@ -12,4 +12,26 @@ void BuildingView::Refresh(int newRank) {
   }
 }
 
+bool BuildingView::TryAddWorker(WorkerPlaceView*& place) {
+  place = nullptr;
+  Controller::WorkerPlacesController* places = pointsController.Get();
+  return places != nullptr && places->TrySetBusyPosition(true, place);
+}
+
+bool BuildingView::TryRemoveWorker(WorkerPlaceView*& place) {
+  place = nullptr;
+  Controller::WorkerPlacesController* places = pointsController.Get();
+  return places != nullptr && places->TrySetBusyPosition(false, place);
+}
+
+bool BuildingView::HasFreePoints() const {
+  const Controller::WorkerPlacesController* places = pointsController.Get();
+  return places != nullptr && places->HasFreePoints();
+}
+
+bool BuildingView::HasBusyPoints() const {
+  const Controller::WorkerPlacesController* places = pointsController.Get();
+  return places != nullptr && places->HasBusyPoints();
+}
+
 }  // namespace Game::Tycoon::View

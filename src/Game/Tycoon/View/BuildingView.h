@@ -17,6 +17,8 @@
 #include "Engine/Object/Ref.h"
 #include "Engine/Reflection/Fields.h"
 #include "Engine/Serialization/FieldJson.h"
+#include "Game/Tycoon/Controller/WorkerPlacesController.h"
+#include "Game/Tycoon/View/WorkerPlaceView.h"
 
 namespace Game::Tycoon::View {
 
@@ -31,14 +33,24 @@ class BuildingView : public Engine::Component {
 
   void Refresh(int newRank);
 
+  // False (and null) without a free place or without places at all.
+  bool TryAddWorker(WorkerPlaceView*& place);
+  bool TryRemoveWorker(WorkerPlaceView*& place);
+  bool HasFreePoints() const;
+  bool HasBusyPoints() const;
+  Controller::WorkerPlacesController* PointsController() const { return pointsController.Get(); }
+  void SetPointsController(Controller::WorkerPlacesController* value) { pointsController = value; }
+
   static constexpr auto Fields() {
-    return std::tuple{Engine::Field("id", &BuildingView::id), Engine::Field("rankViews", &BuildingView::rankViews)};
+    return std::tuple{Engine::Field("id", &BuildingView::id), Engine::Field("rankViews", &BuildingView::rankViews),
+                      Engine::Field("pointsController", &BuildingView::pointsController)};
   }
 
  private:
   std::string id;
   int rank = 0;
   std::vector<Engine::Ref<Engine::GameObject>> rankViews;
+  Engine::Ref<Controller::WorkerPlacesController> pointsController;
 };
 
 }  // namespace Game::Tycoon::View

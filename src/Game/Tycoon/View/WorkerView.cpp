@@ -23,6 +23,7 @@ void WorkerView::GoToPosition(const glm::vec3& position, bool readyToWork, bool 
   hasReached = false;
   isReadyToWork = readyToWork;
   isUnloading = unloading;
+  if (Engine::GameObject* load = carriedLoad.Get()) load->SetActive(unloading);
   Engine::NavMeshAgent* navigation = agent.Get();
   isWalking = navigation != nullptr && navigation->SetDestination(position);
   if (!isWalking) GetLogger().LogError("Destination is not correct!", this);

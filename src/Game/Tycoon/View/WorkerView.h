@@ -14,7 +14,8 @@
 //      The agent drops its path on arrival, so the test is "a destination was set and not yet
 //      reached" rather than "the agent has a path".
 //
-// isDebug logs the agent's speed every frame ("agent.velocity.magnitude = {0}", error level).
+// carriedLoad (optional) is shown while the figure walks to unload, since the window draws
+// figures as shapes and not their animations. isDebug logs the agent's speed every frame ("agent.velocity.magnitude = {0}", error level).
 // A steady frame, walking or standing, allocates nothing.
 
 #include <string>
@@ -51,6 +52,7 @@ class WorkerView : public Engine::Component {
   void SetBuildingId(std::string value) { buildingId = std::move(value); }
   void SetWorkerPlaceView(WorkerPlaceView* place) { currentPointView = place; }
   void SetWorkerUnloadPoint(WorkerPlaceView* place) { unloadPointView = place; }
+  void SetDebug(bool value) { isDebug = value; }
 
   const std::string& BuildingId() const { return buildingId; }
   int Index() const { return index; }
@@ -63,10 +65,12 @@ class WorkerView : public Engine::Component {
   Engine::NavMeshAgent* Agent() const { return agent.Get(); }
   Engine::Animator* GetAnimator() const { return animator.Get(); }
   WorkerAnimatorHandler* GetWorkerAnimatorHandler() const { return workerAnimatorHandler.Get(); }
+  Engine::GameObject* CarriedLoad() const { return carriedLoad.Get(); }
 
   static constexpr auto Fields() {
     return std::tuple{Engine::Field("agent", &WorkerView::agent), Engine::Field("animator", &WorkerView::animator),
                       Engine::Field("workerAnimatorHandler", &WorkerView::workerAnimatorHandler),
+                      Engine::Field("carriedLoad", &WorkerView::carriedLoad),
                       Engine::Field("isDebug", &WorkerView::isDebug)};
   }
 
@@ -79,6 +83,7 @@ class WorkerView : public Engine::Component {
   Engine::Ref<Engine::NavMeshAgent> agent;
   Engine::Ref<Engine::Animator> animator;
   Engine::Ref<WorkerAnimatorHandler> workerAnimatorHandler;
+  Engine::Ref<Engine::GameObject> carriedLoad;
   bool isDebug = false;
   std::string buildingId;
   int index = 0;

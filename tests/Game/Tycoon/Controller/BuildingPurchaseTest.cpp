@@ -77,6 +77,16 @@ TEST_F(BuildingPurchase, TheFirstStartSavesEveryKnownBuildingAndLogsTheRest) {
   }
 }
 
+// Without a storage the buildings controller keeps a tycoon slot of its own and says so.
+TEST(BuildingsWithoutStorage, UseASlotOfTheirOwn) {
+  Engine::Application app{Engine::ApplicationSettings{}};
+  TestSupport::LogCapture log(app.GetLogger());
+  auto& buildings = app.Scenes().CreateGameObject("Buildings").AddComponent<Game::Tycoon::Controller::BuildingsController>();
+  buildings.Init(nullptr, nullptr, nullptr, nullptr, nullptr);
+  EXPECT_THAT(log.Errors(), testing::Contains("BuildingsController: BuildingsData is null. Create new."));
+  EXPECT_EQ(buildings.CurrentLocation(), 1);
+}
+
 TEST_F(BuildingPurchase, ASecondStartKeepsTheSavedBuildings) {
   SaveBuilding("Mill", 1, 2);
   ASSERT_NO_FATAL_FAILURE(Start());
@@ -84,6 +94,18 @@ TEST_F(BuildingPurchase, ASecondStartKeepsTheSavedBuildings) {
   EXPECT_EQ(Building("Mill").CurrentState(), BuildingState::ReadyForUpgrade);
   EXPECT_THAT(log->Errors(), testing::Contains("Not find BuildingData for Id = Farm"));
   EXPECT_EQ(Building("Farm").BuildingUI(), nullptr);
+}
+
+// A saved level the table has no record for stops that building's refresh; the rest work.
+TEST_F(BuildingPurchase, ASavedLevelWithoutARecordIsReportedAndTheRestWork) {
+  SaveBuilding("Mill", 1, 25);
+  SaveBuilding("Farm", 1, 2);
+  ASSERT_NO_FATAL_FAILURE(Start());
+  EXPECT_THAT(log->Errors(), testing::Contains(HasSubstr("Mill has no level record 25")));
+  EXPECT_EQ(Panel("Farm").GetButtonView()->HeaderLabel()->GetText(), "Upgrade");
+  ASSERT_TRUE(resources->TryAddResource("coin", 12));
+  Building("Farm").OnButtonClickHandler();
+  EXPECT_EQ(Building("Farm").CurrentLevel(), 3);
 }
 
 // Buy, upgrade, rank up: each payment takes the price item by item in order, and the new rank

@@ -10,6 +10,7 @@
 #include "Game/Tycoon/Controller/BuildingState.h"
 #include "Game/Tycoon/TycoonLocation.h"
 #include "Game/Tycoon/View/BuildingView.h"
+#include "Quillfern/Localization/Localizator.h"
 
 namespace BuildingStatesTests {
 
@@ -30,6 +31,7 @@ struct PanelCase {
 };
 
 class BuildingStates : public TycoonTesting::TycoonLocation, public testing::WithParamInterface<PanelCase> {};
+class BuildingLanguage : public TycoonTesting::TycoonLocation {};
 
 TEST_P(BuildingStates, ThePanelFollowsTheSavedRankAndLevel) {
   const PanelCase& c = GetParam();
@@ -71,5 +73,16 @@ INSTANTIATE_TEST_SUITE_P(
         PanelCase{"UpgradeWithinTheLastRank", 4, 18, 0, BuildingState::ReadyForUpgrade, "Upgrade",
                   " <sprite name=coin> 28", true, true, 0.6f}),
     [](const testing::TestParamInfo<PanelCase>& param) { return std::string(param.param.Name); });
+
+// The panel is drawn again in the new language; the state stays.
+TEST_F(BuildingLanguage, ThePanelRedrawsWhenTheLanguageChanges) {
+  SaveBuilding("Farm", 1, 5);
+  ASSERT_NO_FATAL_FAILURE(Start());
+  Quillfern::Localization::Localizator::SetLanguage(Quillfern::Localization::DeviceLanguage::Russian);
+  EXPECT_EQ(Panel("Farm").GetButtonView()->HeaderLabel()->GetText(), "Новый ранг");
+  EXPECT_EQ(Panel("Farm").SpeedLabel()->GetText(), "+0/мин");
+  Quillfern::Localization::Localizator::SetLanguage(Quillfern::Localization::DeviceLanguage::English);
+  EXPECT_EQ(Panel("Farm").GetButtonView()->HeaderLabel()->GetText(), "Rank Up");
+}
 
 }  // namespace BuildingStatesTests

@@ -78,6 +78,8 @@ TEST_F(WorkCircle, AFigureWorksCarriesDeliversAndComesBack) {
   EXPECT_TRUE(figure.IsUnloading());
   EXPECT_TRUE(AnimatorBool(figure, WorkProcess::IsUnloadingParameter));
   EXPECT_FALSE(AnimatorBool(figure, WorkProcess::IsWorkingParameter));
+  ASSERT_NE(figure.CarriedLoad(), nullptr);
+  EXPECT_TRUE(figure.CarriedLoad()->ActiveSelf());
   EXPECT_EQ(resources->GetResource("wood"), 0.0) << "nothing is delivered before the unload point";
 
   ASSERT_TRUE(RunUntil([this] { return !sawmill->Deliveries.empty(); }, 5));
@@ -86,6 +88,7 @@ TEST_F(WorkCircle, AFigureWorksCarriesDeliversAndComesBack) {
             WorkerView::ReachDistance);
   EXPECT_FALSE(AnimatorBool(figure, WorkProcess::IsUnloadingParameter));
   EXPECT_FALSE(figure.IsUnloading());
+  EXPECT_FALSE(figure.CarriedLoad()->ActiveSelf());
   EXPECT_TRUE(figure.IsReadyToWork());
 
   // Back at the work place the same process starts its next circle.
@@ -129,6 +132,7 @@ TEST_P(RemovedFigure, DeliversNothingMoreAndGoesIdle) {
   EXPECT_EQ(sawmill->Bubble(1), nullptr);
   EXPECT_FALSE(AnimatorBool(figure, WorkProcess::IsWorkingParameter));
   EXPECT_FALSE(AnimatorBool(figure, WorkProcess::IsUnloadingParameter));
+  EXPECT_FALSE(figure.CarriedLoad()->ActiveSelf());
   EXPECT_EQ(figure.CurrentPointView(), idleArea->Points()[0].Get());
   EXPECT_LT(glm::distance(figure.GetTransform().Position(), idleArea->Points()[0]->GetPosition()),
             WorkerView::ReachDistance);
@@ -269,6 +273,11 @@ TEST_F(WorkCircle, TheSpeedParameterFollowsTheWalk) {
   Run(0.75f);
   EXPECT_GT(figure->GetAnimator()->GetFloat(WorkerView::SpeedParameter), 1.5f);
   EXPECT_EQ(figure->GetAnimator()->CurrentStateName(), "Walk");
+  // A figure marked for debugging reports its agent's speed every frame.
+  figure->SetDebug(true);
+  Run(2 * Frame);
+  figure->SetDebug(false);
+  EXPECT_EQ(log->Errors(), (std::vector<std::string>{"agent.velocity.magnitude = 3", "agent.velocity.magnitude = 3"}));
   ASSERT_TRUE(RunUntil([&] { return figure->HasReached(); }, 10));
   Run(1);
   EXPECT_LT(figure->GetAnimator()->GetFloat(WorkerView::SpeedParameter), 0.05f);
