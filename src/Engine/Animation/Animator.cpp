@@ -77,6 +77,7 @@ void Animator::Build() {
     values[i].Bool = parameter.Type == AnimatorParameterType::Bool && parameter.DefaultBool;
   }
   ResolveClips();
+  ResolveTransitions();
   built = true;
   Validate();
   int first = controller.States.empty() ? -1 : 0;
@@ -88,6 +89,33 @@ void Animator::Build() {
   stateTime = 0;
   ++changes;
   if (first >= 0) Enter(first, 0);
+}
+
+void Animator::ResolveTransitions() {
+  resolvedParameters.clear();
+  const auto resolve = [this](const AnimatorTransition& transition) {
+    ResolvedTransition resolved{FindState(transition.Destination), resolvedParameters.size()};
+    for (const AnimatorCondition& condition : transition.Conditions) {
+      resolvedParameters.push_back(FindParameter(condition.Parameter));
+    }
+    return resolved;
+  };
+  resolvedAny.clear();
+  for (const AnimatorTransition& transition : controller.AnyStateTransitions) resolvedAny.push_back(resolve(transition));
+  resolvedStates.assign(controller.States.size(), {});
+  for (std::size_t i = 0; i < controller.States.size(); ++i) {
+    for (const AnimatorTransition& transition : controller.States[i].Transitions) {
+      resolvedStates[i].push_back(resolve(transition));
+    }
+  }
+  const auto timed = [](const std::vector<AnimatorTransition>& transitions) {
+    return std::any_of(transitions.begin(), transitions.end(),
+                       [](const AnimatorTransition& transition) { return transition.HasExitTime; });
+  };
+  anyExitTime = timed(controller.AnyStateTransitions);
+  stateExitTime.assign(controller.States.size(), 0);
+  for (std::size_t i = 0; i < controller.States.size(); ++i) stateExitTime[i] = timed(controller.States[i].Transitions);
+  transitionsDirty = true;
 }
 
 void Animator::ResolveClips() {
@@ -142,12 +170,14 @@ void Animator::Validate() {
 void Animator::SetController(AnimatorController value) {
   // The old data stays alive until the next frame: an event handler may be running on it.
   retiredController = std::move(controller);
+  hasRetired = true;
   controller = std::move(value);
   Build();
 }
 
 void Animator::SetOverride(AnimatorOverride value) {
   retiredOverride = std::move(overrideSet);
+  hasRetired = true;
   overrideSet = std::move(value);
   for (AnimationClipOverride& replacement : overrideSet.Clips) SortEventsByTime(replacement.Clip);
   if (built) ResolveClips();
@@ -192,13 +222,13 @@ int Animator::Parameter(std::string_view parameterName, AnimatorParameterType ty
 void Animator::SetTrigger(std::string_view parameterName) {
   EnsureBuilt();
   const int index = Parameter(parameterName, AnimatorParameterType::Trigger, "SetTrigger");
-  if (index >= 0) values[static_cast<std::size_t>(index)].Bool = true;
+  if (index >= 0) Store(values[static_cast<std::size_t>(index)].Bool, true);
 }
 
 void Animator::ResetTrigger(std::string_view parameterName) {
   EnsureBuilt();
   const int index = Parameter(parameterName, AnimatorParameterType::Trigger, "ResetTrigger");
-  if (index >= 0) values[static_cast<std::size_t>(index)].Bool = false;
+  if (index >= 0) Store(values[static_cast<std::size_t>(index)].Bool, false);
 }
 
 bool Animator::GetTrigger(std::string_view parameterName) const {
@@ -209,7 +239,7 @@ bool Animator::GetTrigger(std::string_view parameterName) const {
 void Animator::SetBool(std::string_view parameterName, bool value) {
   EnsureBuilt();
   const int index = Parameter(parameterName, AnimatorParameterType::Bool, "SetBool");
-  if (index >= 0) values[static_cast<std::size_t>(index)].Bool = value;
+  if (index >= 0) Store(values[static_cast<std::size_t>(index)].Bool, value);
 }
 
 bool Animator::GetBool(std::string_view parameterName) const {
@@ -224,7 +254,7 @@ void Animator::SetFloat(std::string_view parameterName, float value) {
   const int index = Parameter(parameterName, AnimatorParameterType::Float, "SetFloat");
   if (index < 0) return;
   ParameterValue& parameter = values[static_cast<std::size_t>(index)];
-  parameter.Float = value;
+  Store(parameter.Float, value);
   parameter.DampVelocity = 0;
 }
 
@@ -233,7 +263,7 @@ void Animator::SetFloat(std::string_view parameterName, float value, float dampT
   const int index = Parameter(parameterName, AnimatorParameterType::Float, "SetFloat");
   if (index < 0) return;
   ParameterValue& parameter = values[static_cast<std::size_t>(index)];
-  parameter.Float = SmoothDamp(parameter.Float, value, parameter.DampVelocity, dampTime, deltaTime);
+  Store(parameter.Float, SmoothDamp(parameter.Float, value, parameter.DampVelocity, dampTime, deltaTime));
 }
 
 float Animator::GetFloat(std::string_view parameterName) const {
@@ -246,7 +276,7 @@ float Animator::GetFloat(std::string_view parameterName) const {
 void Animator::SetInteger(std::string_view parameterName, int value) {
   EnsureBuilt();
   const int index = Parameter(parameterName, AnimatorParameterType::Int, "SetInteger");
-  if (index >= 0) values[static_cast<std::size_t>(index)].Int = value;
+  if (index >= 0) Store(values[static_cast<std::size_t>(index)].Int, value);
 }
 
 int Animator::GetInteger(std::string_view parameterName) const {
@@ -277,6 +307,7 @@ void Animator::Enter(int state, double time) {
   currentState = state;
   stateTime = time;
   enteredThisStep = true;
+  transitionsDirty = true;
   ++changes;
 }
 
@@ -329,9 +360,10 @@ float Animator::StateSpeed() const {
   return result;
 }
 
-bool Animator::ConditionsHold(const AnimatorTransition& transition) const {
-  for (const AnimatorCondition& condition : transition.Conditions) {
-    const int index = FindParameter(condition.Parameter);
+bool Animator::ConditionsHold(const AnimatorTransition& transition, std::size_t firstCondition) const {
+  for (std::size_t k = 0; k < transition.Conditions.size(); ++k) {
+    const AnimatorCondition& condition = transition.Conditions[k];
+    const int index = resolvedParameters[firstCondition + k];
     if (index < 0) return false;
     const auto i = static_cast<std::size_t>(index);
     const ParameterValue& value = values[i];
@@ -374,9 +406,9 @@ bool Animator::ExitTimeReached(const AnimatorTransition& transition) const {
          static_cast<double>(transition.ExitTime) * static_cast<double>(clip->Length);
 }
 
-void Animator::ConsumeTriggers(const AnimatorTransition& transition) {
-  for (const AnimatorCondition& condition : transition.Conditions) {
-    const int index = FindParameter(condition.Parameter);
+void Animator::ConsumeTriggers(const AnimatorTransition& transition, std::size_t firstCondition) {
+  for (std::size_t k = 0; k < transition.Conditions.size(); ++k) {
+    const int index = resolvedParameters[firstCondition + k];
     if (index >= 0 && controller.Parameters[static_cast<std::size_t>(index)].Type == AnimatorParameterType::Trigger) {
       values[static_cast<std::size_t>(index)].Bool = false;
     }
@@ -384,26 +416,42 @@ void Animator::ConsumeTriggers(const AnimatorTransition& transition) {
 }
 
 bool Animator::TryTransitions() {
-  const auto fires = [this](const AnimatorTransition& transition) {
+  // The controller's data is only replaced through SetController (which builds again); this
+  // keeps a changed list from being read through stale indices all the same.
+  if (resolvedAny.size() != controller.AnyStateTransitions.size() || resolvedStates.size() != controller.States.size()) {
+    ResolveTransitions();
+  }
+  if (!transitionsDirty && !anyExitTime && !(HasState() && stateExitTime[static_cast<std::size_t>(currentState)])) {
+    return false;
+  }
+  const auto fires = [this](const AnimatorTransition& transition, std::size_t firstCondition) {
     if (transition.Conditions.empty() && !transition.HasExitTime) return false;
-    return ExitTimeReached(transition) && ConditionsHold(transition);
+    return ExitTimeReached(transition) && ConditionsHold(transition, firstCondition);
   };
-  for (const AnimatorTransition& transition : controller.AnyStateTransitions) {
-    const int destination = FindState(transition.Destination);
+  for (std::size_t i = 0; i < controller.AnyStateTransitions.size(); ++i) {
+    const AnimatorTransition& transition = controller.AnyStateTransitions[i];
+    const ResolvedTransition& resolved = resolvedAny[i];
+    const int destination = resolved.Destination;
     if (destination < 0 || (destination == currentState && !transition.CanTransitionToSelf)) continue;
-    if (!fires(transition)) continue;
-    ConsumeTriggers(transition);
+    if (!fires(transition, resolved.FirstCondition)) continue;
+    ConsumeTriggers(transition, resolved.FirstCondition);
     Enter(destination, 0);
     return true;
   }
-  if (!HasState()) return false;
-  for (const AnimatorTransition& transition : controller.States[static_cast<std::size_t>(currentState)].Transitions) {
-    const int destination = FindState(transition.Destination);
-    if (destination < 0 || !fires(transition)) continue;
-    ConsumeTriggers(transition);
-    Enter(destination, 0);
+  if (!HasState()) {
+    transitionsDirty = false;
+    return false;
+  }
+  const auto state = static_cast<std::size_t>(currentState);
+  const std::vector<AnimatorTransition>& transitions = controller.States[state].Transitions;
+  for (std::size_t i = 0; i < transitions.size(); ++i) {
+    const ResolvedTransition& resolved = resolvedStates[state][i];
+    if (resolved.Destination < 0 || !fires(transitions[i], resolved.FirstCondition)) continue;
+    ConsumeTriggers(transitions[i], resolved.FirstCondition);
+    Enter(resolved.Destination, 0);
     return true;
   }
+  transitionsDirty = false;
   return false;
 }
 
@@ -443,8 +491,11 @@ void Animator::Dispatch(const AnimationEvent& event) {
 }
 
 void Animator::LateUpdate() {
-  retiredController = {};
-  retiredOverride = {};
+  if (hasRetired) {
+    retiredController = {};
+    retiredOverride = {};
+    hasRetired = false;
+  }
   const Time& time = GetTime();
   Advance(updateMode == AnimatorUpdateMode::Normal ? time.DeltaTime() : time.UnscaledDeltaTime());
 }

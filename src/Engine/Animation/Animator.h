@@ -108,6 +108,14 @@ class Animator final : public Component {
   void Build();
   void EnsureBuilt();
   void ResolveClips();
+  void ResolveTransitions();
+  // Writes a parameter's value; a change makes the transitions worth trying again.
+  template <class T>
+  void Store(T& slot, T value) {
+    if (slot == value) return;
+    slot = value;
+    transitionsDirty = true;
+  }
   void Validate();
   void Enter(int state, double time);
   bool HasState() const { return currentState >= 0; }
@@ -115,9 +123,11 @@ class Animator final : public Component {
   int FindState(std::string_view stateName) const;
   int FindParameter(std::string_view parameterName) const;
   int Parameter(std::string_view parameterName, AnimatorParameterType type, std::string_view operation) const;
-  bool ConditionsHold(const AnimatorTransition& transition) const;
+  // Conditions and triggers read through the transition's resolved parameters, which start at
+  // firstCondition in resolvedParameters.
+  bool ConditionsHold(const AnimatorTransition& transition, std::size_t firstCondition) const;
   bool ExitTimeReached(const AnimatorTransition& transition) const;
-  void ConsumeTriggers(const AnimatorTransition& transition);
+  void ConsumeTriggers(const AnimatorTransition& transition, std::size_t firstCondition);
   bool TryTransitions();
   void Step(double seconds);
   void FireEvents(const AnimationClip& clip, double from, double to, bool includeFrom);
@@ -137,6 +147,22 @@ class Animator final : public Component {
 
   std::vector<ParameterValue> values;            // parallel to controller.Parameters
   std::vector<const AnimationClip*> stateClips;  // parallel to controller.States
+  // The names of the transitions resolved once per build, so a frame compares no strings:
+  // the destination state (-1 when unknown) and where its conditions' parameters (-1 when
+  // unknown) begin in resolvedParameters.
+  struct ResolvedTransition {
+    int Destination = -1;
+    std::size_t FirstCondition = 0;
+  };
+  std::vector<ResolvedTransition> resolvedAny;                 // parallel to AnyStateTransitions
+  std::vector<std::vector<ResolvedTransition>> resolvedStates;  // parallel to States' Transitions
+  std::vector<int> resolvedParameters;
+  bool hasRetired = false;  // retiredController or retiredOverride holds old data
+  // Transitions are tried only when one could fire since the last try: a parameter changed,
+  // the state changed, or a transition that could fire waits for an exit time.
+  bool transitionsDirty = true;
+  bool anyExitTime = false;
+  std::vector<char> stateExitTime;  // parallel to controller.States
   int currentState = -1;
   double stateTime = 0;
   bool enteredThisStep = false;  // the next advance includes time 0 of the state

@@ -35,28 +35,58 @@ void NavMesh::Step(float deltaTime) {
 void NavMesh::Separate() {
   const std::size_t count = agents.size();
   if (count < 2) return;
-  // Both were reserved when the agents joined, so this allocates nothing.
+  // All three were reserved when the agents joined, so this allocates nothing.
   positions.resize(count);
   pushes.assign(count, glm::vec2(0.0f));
-  for (std::size_t i = 0; i < count; ++i) positions[i] = agents[i]->GetTransform().Position();
-  // Every push is worked out from the positions before any is applied, so the result does
-  // not depend on which pair comes first.
+  avoiders.clear();
   for (std::size_t i = 0; i < count; ++i) {
-    const float strengthI = agents[i]->AvoidanceStrength();
-    if (strengthI <= 0) continue;
-    for (std::size_t j = i + 1; j < count; ++j) {
-      const float strengthJ = agents[j]->AvoidanceStrength();
-      if (strengthJ <= 0) continue;
-      const glm::vec2 between(positions[j].x - positions[i].x, positions[j].z - positions[i].z);
-      const float distance = glm::length(between);
-      const float reach = std::max(0.0f, agents[i]->Radius()) + std::max(0.0f, agents[j]->Radius());
-      if (distance >= reach) continue;
-      // Agents on the same spot part along x, the later one to +x.
-      const glm::vec2 normal = distance > 1e-6f ? between / distance : glm::vec2(1, 0);
-      const float half = (reach - distance) * (strengthI + strengthJ) * 0.25f;
-      pushes[i] -= normal * half;
-      pushes[j] += normal * half;
+    positions[i] = agents[i]->GetTransform().Position();
+    const float strength = agents[i]->AvoidanceStrength();
+    if (strength > 0) {
+      avoiders.push_back({i, {positions[i].x, positions[i].z}, strength, std::max(0.0f, agents[i]->Radius())});
     }
+  }
+  // Every push is worked out from the positions before any is applied, so the result does
+  // not depend on which pair comes first. A sweep along x finds the pairs that may touch
+  // without testing every pair; they are then applied in the order of the plain loop over
+  // (first, second) pairs, so each push sums the same terms in the same order.
+  const std::size_t avoiding = avoiders.size();
+  float widest = 0;
+  byX.resize(avoiding);
+  for (std::size_t a = 0; a < avoiding; ++a) {
+    byX[a] = static_cast<std::uint32_t>(a);
+    widest = std::max(widest, avoiders[a].Radius);
+  }
+  std::sort(byX.begin(), byX.end(), [this](std::uint32_t a, std::uint32_t b) {
+    return avoiders[a].At.x < avoiders[b].At.x || (avoiders[a].At.x == avoiders[b].At.x && a < b);
+  });
+  overlaps.clear();
+  for (std::size_t p = 0; p < avoiding; ++p) {
+    const Avoider& left = avoiders[byX[p]];
+    // Past this gap on x no partner can reach (with room for rounding).
+    const float gap = (left.Radius + widest) * 1.0001f + 1e-6f;
+    for (std::size_t q = p + 1; q < avoiding; ++q) {
+      const Avoider& right = avoiders[byX[q]];
+      if (right.At.x - left.At.x > gap) break;
+      const glm::vec2 between = right.At - left.At;
+      const float reach = left.Radius + right.Radius;
+      if (glm::dot(between, between) > reach * reach * 1.0001f + 1e-12f) continue;
+      overlaps.emplace_back(std::min(byX[p], byX[q]), std::max(byX[p], byX[q]));
+    }
+  }
+  std::sort(overlaps.begin(), overlaps.end());
+  for (const auto& [a, b] : overlaps) {
+    const Avoider& first = avoiders[a];
+    const Avoider& second = avoiders[b];
+    const glm::vec2 between = second.At - first.At;
+    const float distance = glm::length(between);
+    const float reach = first.Radius + second.Radius;
+    if (distance >= reach) continue;
+    // Agents on the same spot part along x, the later one to +x.
+    const glm::vec2 normal = distance > 1e-6f ? between / distance : glm::vec2(1, 0);
+    const float half = (reach - distance) * (first.Strength + second.Strength) * 0.25f;
+    pushes[first.Agent] -= normal * half;
+    pushes[second.Agent] += normal * half;
   }
   for (std::size_t i = 0; i < count; ++i) {
     if (pushes[i].x == 0 && pushes[i].y == 0) continue;
@@ -68,6 +98,10 @@ void NavMesh::Add(NavMeshAgent& agent) {
   agents.push_back(&agent);
   positions.reserve(agents.size());
   pushes.reserve(agents.size());
+  avoiders.reserve(agents.size());
+  byX.reserve(agents.size());
+  // Touching pairs are a few per agent in a crowd; beyond that the list grows once.
+  overlaps.reserve(agents.size() * 4);
 }
 
 void NavMesh::Remove(NavMeshAgent& agent) { std::erase(agents, &agent); }

@@ -12,6 +12,8 @@
 // Game code that reads an agent in FixedUpdate sees the previous step's movement.
 
 #include <cstddef>
+#include <cstdint>
+#include <utility>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <vector>
@@ -53,7 +55,18 @@ class NavMesh {
   Application& app;
   std::vector<NavMeshAgent*> agents;  // enabled agents, in the order they were enabled
   std::vector<NavMeshSurface*> surfaces;
-  std::vector<glm::vec3> positions;  // scratch for the separation pass
+  // Scratch for the separation pass: the agents that avoid, packed, so the pair loop reads
+  // two small arrays instead of chasing every agent for every pair.
+  struct Avoider {
+    std::size_t Agent = 0;  // index into agents
+    glm::vec2 At{0.0f};     // x and z
+    float Strength = 0;
+    float Radius = 0;
+  };
+  std::vector<Avoider> avoiders;
+  std::vector<std::uint32_t> byX;  // avoiders by x, for the sweep that finds close pairs
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> overlaps;  // close pairs, lower index first
+  std::vector<glm::vec3> positions;
   std::vector<glm::vec2> pushes;
 };
 

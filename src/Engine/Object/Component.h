@@ -46,6 +46,7 @@
 // start pass, destroyed ones leave after the frame.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -110,9 +111,11 @@ class Component : public Object {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void FixedUpdate() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  // The defaults note that the type has nothing to do there, and the loop stops calling them.
+  // So an override must not call these base versions.
+  virtual void FixedUpdate() { idleCalls |= IdleFixedUpdate; }
+  virtual void Update() { idleCalls |= IdleUpdate; }
+  virtual void LateUpdate() { idleCalls |= IdleLateUpdate; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
 
@@ -151,6 +154,13 @@ class Component : public Object {
   // which the finders then test with dynamic_cast.
   const ComponentType* componentType = nullptr;
   int loopIndex = -1;  // place in the loop's update list once started
+  // Places in the loop's lists of FixedUpdate, Update and LateUpdate calls; -1 once it is
+  // known not to need that call (or before it starts).
+  int callIndex[3] = {-1, -1, -1};
+  static constexpr std::uint8_t IdleFixedUpdate = 1;
+  static constexpr std::uint8_t IdleUpdate = 2;
+  static constexpr std::uint8_t IdleLateUpdate = 4;
+  std::uint8_t idleCalls = 0;  // the per-frame calls whose default ran
   bool enabled = true;
   bool awoken = false;
   bool on = false;  // OnEnable ran and OnDisable has not

@@ -39,16 +39,16 @@ void PlayerLoop::Step(float realDelta) {
 
   RunStarts();
   while (time.NextFixedStep()) {
-    Walk(&Component::FixedUpdate, "FixedUpdate");
+    Walk(FixedUpdateCall);
     OnFixedUpdate.Invoke();
   }
   time.EndFixedSteps();
 
   RunStarts();
-  Walk(&Component::Update, "Update");
+  Walk(UpdateCall);
   // Routines, timers and tweens.
   OnAfterUpdate.Invoke();
-  Walk(&Component::LateUpdate, "LateUpdate");
+  Walk(LateUpdateCall);
 
   DestroyPending();
   app.Scenes().ApplyPendingLoads();
@@ -104,6 +104,12 @@ void PlayerLoop::Forget(Component& component) {
     component.loopIndex = -1;
     ++holes;
   }
+  for (int kind = 0; kind < CallKinds; ++kind) {
+    if (component.callIndex[kind] < 0) continue;
+    calls[kind].Items[static_cast<std::size_t>(component.callIndex[kind])] = nullptr;
+    component.callIndex[kind] = -1;
+    ++calls[kind].Holes;
+  }
   if (component.queuedForStart) {
     // Nulled rather than erased: a pass may be walking these lists.
     std::replace(pendingStart.begin(), pendingStart.end(), &component, static_cast<Component*>(nullptr));
@@ -125,22 +131,46 @@ void PlayerLoop::RunStarts() {
     component->started = true;
     component->loopIndex = static_cast<int>(updateList.size());
     updateList.push_back(component);
+    for (int kind = 0; kind < CallKinds; ++kind) {
+      component->callIndex[kind] = static_cast<int>(calls[kind].Items.size());
+      calls[kind].Items.push_back(component);
+    }
     component->Call(&Component::Start, "Start");
   }
   starting.clear();
 }
 
-void PlayerLoop::Walk(void (Component::*call)(), const char* name) {
-  // Nothing joins or leaves updateList during a walk: joining waits for the start pass and
-  // freeing for the end of the frame, so the size and the entries stay put.
-  const std::size_t count = updateList.size();
+void PlayerLoop::Walk(CallKind kind) {
+  static constexpr void (Component::*Calls[CallKinds])() = {&Component::FixedUpdate, &Component::Update,
+                                                           &Component::LateUpdate};
+  static constexpr const char* Names[CallKinds] = {"FixedUpdate", "Update", "LateUpdate"};
+  static constexpr std::uint8_t Idle[CallKinds] = {Component::IdleFixedUpdate, Component::IdleUpdate,
+                                                   Component::IdleLateUpdate};
+  // Nothing joins a list during a walk and nothing is freed: joining waits for the start pass
+  // and freeing for the end of the frame, so the size and the entries stay put; one that turns
+  // out idle is only nulled.
+  CallList& list = calls[kind];
+  const std::size_t count = list.Items.size();
   for (std::size_t i = 0; i < count; ++i) {
-    Component* component = updateList[i];
-    if (component != nullptr && component->on && !component->destroyed) component->Call(call, name);
+    Component* component = list.Items[i];
+    if (component == nullptr || !component->on || component->destroyed) continue;
+    component->Call(Calls[kind], Names[kind]);
+    if ((component->idleCalls & Idle[kind]) != 0 && component->callIndex[kind] >= 0) {
+      list.Items[i] = nullptr;
+      component->callIndex[kind] = -1;
+      ++list.Holes;
+    }
   }
 }
 
 void PlayerLoop::Compact() {
+  for (int kind = 0; kind < CallKinds; ++kind) {
+    CallList& list = calls[kind];
+    if (list.Holes == 0) continue;
+    std::erase(list.Items, nullptr);
+    for (std::size_t i = 0; i < list.Items.size(); ++i) list.Items[i]->callIndex[kind] = static_cast<int>(i);
+    list.Holes = 0;
+  }
   if (holes == 0) return;
   std::erase(updateList, nullptr);
   for (std::size_t i = 0; i < updateList.size(); ++i) updateList[i]->loopIndex = static_cast<int>(i);

@@ -75,6 +75,9 @@ class PlayerLoop {
 
   // Components that have started and are not yet freed (for tests and diagnostics).
   std::size_t UpdateListSize() const { return updateList.size() - holes; }
+  // Of those, the ones the Update walk still visits: a component whose type leaves Update at
+  // its default drops out after its first one.
+  std::size_t UpdateWalkSize() const { return calls[UpdateCall].Items.size() - calls[UpdateCall].Holes; }
 
  private:
   friend class Component;
@@ -95,7 +98,9 @@ class PlayerLoop {
   void Forget(Component& component);
   void RunStarts();
   void Compact();
-  void Walk(void (Component::*call)(), const char* name);
+  // The per-frame calls, each with its own list (see calls).
+  enum CallKind { FixedUpdateCall, UpdateCall, LateUpdateCall, CallKinds };
+  void Walk(CallKind kind);
   void DestroyPending();
   void MarkDestroyed(Object& object);
   void DestroyNow(Object& object);
@@ -103,6 +108,14 @@ class PlayerLoop {
   Application& app;
   std::vector<Component*> updateList;  // started components in start order; null once freed
   std::size_t holes = 0;
+  // For each per-frame call, the started components that may need it, in start order. A
+  // component whose type leaves the call at its default leaves the list after its first one:
+  // most components of a figure (its shapes, its data) never have anything to do per frame.
+  struct CallList {
+    std::vector<Component*> Items;
+    std::size_t Holes = 0;
+  };
+  CallList calls[CallKinds];
   std::vector<Component*> pendingStart;
   std::vector<Component*> starting;
   std::vector<ObjectId> destroyQueue;

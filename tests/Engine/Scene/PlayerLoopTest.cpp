@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -158,6 +159,40 @@ TEST_F(Loop, SteadyFramesDoNotAllocate) {
   EXPECT_EQ(ticks, 103);
   EXPECT_EQ(app.Loop().UpdateListSize(), 49u + 25u);
   for (const Busy* b : busy) EXPECT_GT(b->total, 100.0f);
+}
+
+// Only LateUpdate has work in it.
+class LateCounter : public Engine::Component {
+ public:
+  int lateCalls = 0;
+
+ protected:
+  void LateUpdate() override { ++lateCalls; }
+};
+
+class Data : public Engine::Component {};
+
+// A component with nothing to do in Update (most parts of a figure) leaves the Update walk
+// after its first frame; its own calls go on, also after it is switched off and on again,
+// and a component that does update stays.
+TEST_F(Loop, ComponentsLeaveTheWalksOfCallsTheyDoNotOverride) {
+  GameObject& object = app.Scenes().CreateGameObject("Figure");
+  auto& late = object.AddComponent<LateCounter>();
+  object.AddComponent<Data>();
+  object.AddComponent<Phases>(journal);
+  app.Step(0.02f);
+  EXPECT_EQ(app.Loop().UpdateListSize(), 3u);
+  EXPECT_EQ(app.Loop().UpdateWalkSize(), 1u);
+  late.SetEnabled(false);
+  app.Step(0.02f);
+  late.SetEnabled(true);
+  app.Step(0.02f);
+  EXPECT_EQ(late.lateCalls, 2);
+  EXPECT_EQ(std::count(journal.begin(), journal.end(), "Update"), 3);
+  EXPECT_EQ(std::count(journal.begin(), journal.end(), "LateUpdate"), 3);
+  Engine::Object::Destroy(&object);
+  app.Step(0.02f);
+  EXPECT_EQ(app.Loop().UpdateWalkSize(), 0u);
 }
 
 }  // namespace
