@@ -17,6 +17,8 @@
 #include "Game/Battle/Data/UnitStatUpgradesInfo.h"
 #include "Game/Battle/Data/UnitsOnLocationsInfo.h"
 #include "Game/Battle/ViewController/BattleEntity.h"
+#include "Game/Battle/ViewController/EnemyPosition.h"
+#include "Game/Battle/ViewController/EnemyPositionContainer.h"
 #include "Game/Battle/ViewController/EntityBuff.h"
 #include "Game/Battle/ViewController/EntityDefence.h"
 #include "Game/Battle/ViewController/EntityHitPoints.h"
@@ -27,6 +29,7 @@
 #include "Game/Core/Controller/Balance.h"
 #include "Game/Core/Controller/DisplayInitializer.h"
 #include "Game/Core/Controller/Initializer.h"
+#include "Game/Core/Controller/MainController.h"
 #include "Game/Core/Controller/SceneLoader.h"
 #include "Game/Core/UI/SaveFailureNotice.h"
 #include "Game/Modal/UI/SettingsModal.h"
@@ -58,6 +61,7 @@ void RegisterGameTypes(Engine::Application& app) {
   components.Register<Core::Controller::DisplayInitializer>("DisplayInitializer");
   components.Register<Core::Controller::Initializer>("Initializer");
   components.Register<Core::Controller::SceneLoader>("SceneLoader");
+  components.Register<Core::Controller::MainController>("MainController");
   components.Register<Core::UI::SaveFailureNotice>("SaveFailureNotice");
   components.Register<Modal::UI::SettingsModal>("SettingsModal");
   // So a button can ask the modal registry for the window that carries it.
@@ -75,6 +79,8 @@ void RegisterGameTypes(Engine::Application& app) {
   components.Register<Battle::ViewController::EntityBuff>("EntityBuff");
   components.Register<Battle::ViewController::UnitStatsModifier>("UnitStatsModifier");
   Battle::RegisterComponents(components);
+  components.Register<Battle::ViewController::EnemyPosition>("EnemyPosition");
+  components.Register<Battle::ViewController::EnemyPositionContainer>("EnemyPositionContainer");
   components.Register<Economy::Controller::FlyingResourcesController>("FlyingResourcesController");
   components.Register<Economy::UI::ResourceUI>("ResourceUI");
   components.Register<Economy::UI::ResourcesInfoPanel>("ResourcesInfoPanel");

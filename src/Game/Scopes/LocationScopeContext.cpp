@@ -3,6 +3,7 @@
 #include "Core/Logger/Log.h"
 #include "Engine/Application.h"
 #include "Engine/Scene/SceneManager.h"
+#include "Game/Battle/Controller/BattleController.h"
 #include "Game/Battle/Controller/BattleEntityController.h"
 #include "Game/Battle/Controller/DamageController.h"
 #include "Game/Battle/ViewController/BattleArea.h"
@@ -24,6 +25,9 @@ void LocationScopeContext::RegisterServices(Engine::DI::ContainerBuilder& builde
   builder.Register<Camera::Controller::CameraMoveController>().AsImplementedInterfaces().AsSelf();
   builder.Register<Battle::Controller::BattleEntityController>()
       .AsImplementedInterfaces<Battle::Controller::IBattleEntityRegistry>()
+      .AsSelf();
+  builder.Register<Battle::Controller::BattleController>()
+      .AsImplementedInterfaces<Battle::Controller::IBattleStartController, Battle::Controller::IWaveController>()
       .AsSelf();
   builder.Register<Battle::Controller::DamageController>().AsImplementedInterfaces().AsSelf();
   builder.Register<Economy::Controller::ResourcesController>()
@@ -51,16 +55,29 @@ void LocationScopeContext::RegisterServices(Engine::DI::ContainerBuilder& builde
   } else {
     ::Core::Logger::Log::TraceWarning(::Core::Logger::LogTag::DI, this, "The location has no flyingResourcesController.");
   }
+  if (auto* enemyPositions = enemyPositionContainer.Get()) {
+    builder.RegisterComponent(enemyPositions).AsSelf();
+  } else {
+    ::Core::Logger::Log::TraceWarning(::Core::Logger::LogTag::DI, this, "The location has no enemyPositionContainer.");
+  }
+  if (auto* main = mainController.Get()) {
+    builder.RegisterComponent(main).AsSelf();
+  } else {
+    ::Core::Logger::Log::TraceWarning(::Core::Logger::LogTag::DI, this, "The location has no mainController.");
+  }
   // Targeting sees only entities inside the battlefield; a location without one fights nowhere.
   if (auto* area = GetApplication().Scenes().FindObjectOfType<Battle::ViewController::BattleArea>(true)) {
     builder.RegisterComponent(area).AsSelf();
   } else {
     ::Core::Logger::Log::TraceWarning(::Core::Logger::LogTag::DI, this, "The location has no BattleArea.");
   }
+  // The battle's real-time delay after the last wave runs on the application's timers.
+  builder.RegisterInstance(GetApplication().Routines()).AsSelf();
   // Every service exists before the first frame, made in the order above.
   builder.RegisterBuildCallback([](Engine::DI::Resolver& resolver) {
     resolver.Resolve<Camera::Controller::CameraMoveController>();
     resolver.Resolve<Battle::Controller::BattleEntityController>();
+    resolver.Resolve<Battle::Controller::BattleController>();
     resolver.Resolve<Battle::Controller::DamageController>();
     resolver.Resolve<Economy::Controller::ResourcesController>();
     resolver.Resolve<Battle::Controller::UnitStatsController>();

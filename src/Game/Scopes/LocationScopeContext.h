@@ -5,7 +5,8 @@
 // there.
 //
 // Authored references (objects of the location scene): locationCamera, flyingResourcesController,
-// mergeGridViewController; and mergeSound, the clip every merge plays.
+// mergeGridViewController, enemyPositionContainer, mainController; and mergeSound, the clip every
+// merge plays.
 
 #include <tuple>
 
@@ -14,6 +15,8 @@
 #include "Engine/DI/ScopeContext.h"
 #include "Engine/Object/Ref.h"
 #include "Engine/Reflection/Fields.h"
+#include "Game/Battle/ViewController/EnemyPositionContainer.h"
+#include "Game/Core/Controller/MainController.h"
 #include "Game/Economy/Controller/FlyingResourcesController.h"
 #include "Game/Merge/ViewController/MergeGridViewController.h"
 
@@ -26,11 +29,15 @@ class LocationScopeContext : public Engine::DI::ScopeContext {
   Economy::Controller::FlyingResourcesController* FlyingResources() const { return flyingResourcesController.Get(); }
   Merge::ViewController::MergeGridViewController* MergeGrid() const { return mergeGridViewController.Get(); }
   const Engine::AudioClip& MergeSound() const { return mergeSound; }
+  Battle::ViewController::EnemyPositionContainer* EnemyPositions() const { return enemyPositionContainer.Get(); }
+  Core::Controller::MainController* Main() const { return mainController.Get(); }
 
   static constexpr auto Fields() {
     return std::tuple{Engine::Field("locationCamera", &LocationScopeContext::locationCamera),
                       Engine::Field("flyingResourcesController", &LocationScopeContext::flyingResourcesController),
                       Engine::Field("mergeGridViewController", &LocationScopeContext::mergeGridViewController),
+                      Engine::Field("enemyPositionContainer", &LocationScopeContext::enemyPositionContainer),
+                      Engine::Field("mainController", &LocationScopeContext::mainController),
                       Engine::Field("mergeSound", &LocationScopeContext::mergeSound)};
   }
 
@@ -43,6 +50,8 @@ class LocationScopeContext : public Engine::DI::ScopeContext {
   Engine::Ref<Engine::Camera> locationCamera;
   Engine::Ref<Economy::Controller::FlyingResourcesController> flyingResourcesController;
   Engine::Ref<Merge::ViewController::MergeGridViewController> mergeGridViewController;
+  Engine::Ref<Battle::ViewController::EnemyPositionContainer> enemyPositionContainer;
+  Engine::Ref<Core::Controller::MainController> mainController;
   Engine::AudioClip mergeSound;
 };
 

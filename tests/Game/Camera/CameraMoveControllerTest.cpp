@@ -97,7 +97,11 @@ class CameraMoves : public testing::Test {
   std::vector<std::string> CameraErrors() const {
     std::vector<std::string> errors;
     for (const std::string& error : log->Errors()) {
-      if (error != "BattleSlot not found.") errors.push_back(error);
+      // Loaded on its own, the location has no storage and no balance: the battle reports it.
+      if (error != "BattleSlot not found." && error != "ProgressSlot not found!" &&
+          error != "BattleEntityObjectsContainer not found.") {
+        errors.push_back(error);
+      }
     }
     return errors;
   }

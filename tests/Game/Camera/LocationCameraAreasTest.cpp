@@ -41,9 +41,12 @@ TEST(LocationCameraAreas, AreShippedInEveryLocation) {
     ASSERT_TRUE(loaded.Loaded) << name;
     EXPECT_TRUE(loaded.Problems.empty()) << name << testing::PrintToString(loaded.Problems);
     // The areas find their controller and register without a complaint. Loaded on its own, the
-    // location has no storage: only the unit statistics' missing save may be reported.
+    // location has no storage and no balance: only the unit statistics' missing save and the
+    // battle's missing progress and templates may be reported.
     EXPECT_TRUE(log.Warnings().empty()) << name << testing::PrintToString(log.Warnings());
-    EXPECT_THAT(log.Errors(), testing::Each(testing::Eq("BattleSlot not found."))) << name;
+    EXPECT_THAT(log.Errors(), testing::Each(testing::AnyOf("BattleSlot not found.", "ProgressSlot not found!",
+                                                           "BattleEntityObjectsContainer not found.")))
+        << name;
     auto* context = app.Scenes().FindObjectOfType<Game::Scopes::LocationScopeContext>();
     ASSERT_NE(context, nullptr) << name;
     auto& controller = context->GetScope()->Resolve<CameraMoveController>();

@@ -142,6 +142,11 @@ TEST(ShippedScopes, RegisterWhatTheyList) {
                                       "Game::Battle::Controller::BattleEntityController as "
                                       "Game::Battle::Controller::IBattleEntityRegistry, "
                                       "Game::Battle::Controller::BattleEntityController",
+                                      "Game::Battle::Controller::BattleController as "
+                                      "Game::Battle::Controller::IBattleStartController, "
+                                      "Game::Battle::Controller::IWaveController, Engine::DI::IInitializable, "
+                                      "Engine::DI::ITickable, Engine::DI::IDisposable, "
+                                      "Game::Battle::Controller::BattleController",
                                       "Game::Battle::Controller::DamageController as "
                                       "Game::Battle::Controller::DamageController",
                                       "Game::Economy::Controller::ResourcesController as Game::Battle::Controller::IUpgradeWallet, "
@@ -160,8 +165,12 @@ TEST(ShippedScopes, RegisterWhatTheyList) {
                                       "Game::Merge::ViewController::MergeGridViewController",
                                       "Game::Economy::Controller::FlyingResourcesController as "
                                       "Game::Economy::Controller::FlyingResourcesController",
+                                      "Game::Battle::ViewController::EnemyPositionContainer as "
+                                      "Game::Battle::ViewController::EnemyPositionContainer",
+                                      "Game::Core::Controller::MainController as Game::Core::Controller::MainController",
                                       "Game::Battle::ViewController::BattleArea as "
-                                      "Game::Battle::ViewController::BattleArea"}));
+                                      "Game::Battle::ViewController::BattleArea",
+                                      "Engine::RoutineRunner as Engine::RoutineRunner"}));
   // The unit statistics were made, initialised over the saved battle slot and, with the first
   // frame of the location, started.
   app.Step(1.0f / 60.0f);

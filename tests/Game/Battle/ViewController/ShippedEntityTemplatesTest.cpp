@@ -87,6 +87,8 @@ class ShippedEntityTemplates : public testing::Test {
 
 TEST_F(ShippedEntityTemplates, EveryKindAndLevelSpawnsWithItsRowWrittenThrough) {
   ASSERT_GE(Rows().size(), 55u);
+  // The location's first wave already stands in formation.
+  const int standing = controller->Entities().Count();
   for (const BattleEntityInfo& row : Rows()) {
     SCOPED_TRACE(row.Id.Collection + " " + std::to_string(row.Id.Level));
     EntityType type{};
@@ -153,7 +155,7 @@ TEST_F(ShippedEntityTemplates, EveryKindAndLevelSpawnsWithItsRowWrittenThrough) 
     controller->DespawnEntity(*entity);
     app.Step(1.0f / 60.0f);
   }
-  EXPECT_TRUE(controller->Entities().Count() == 0);
+  EXPECT_EQ(controller->Entities().Count(), standing);
   EXPECT_TRUE(log.Problems().empty()) << testing::PrintToString(log.Problems());
 }
 
