@@ -45,7 +45,6 @@ struct BootedCamp {
     Game::RegisterGameTypes(*app);
     camp = CampTesting::Camp::Boot(*app);
     if (!camp.Complete()) std::abort();
-    camp.Start();
     if (busy) {
       camp.Resources->SetResource("coin", 1e9);
       camp.Resources->TryAddResource("wood", 1e6);

@@ -62,7 +62,6 @@ class CampScreenshot : public testing::Test {
 };
 
 TEST_F(CampScreenshot, TheFirstDeliveryShowsThePanelTheBubbleAndTheCoins) {
-  camp.Start();
   auto* root = app->Scenes().FindObjectOfType<Game::Scopes::LocationScopeContext>(true);
   auto* balance = root->GetScope()->TryResolve<Game::Core::Controller::Balance>();
   ASSERT_NE(balance, nullptr);

@@ -59,9 +59,12 @@ class LogCapture {
   explicit LogCapture(Engine::Logger& logger)
       : subscription(Engine::Subscribe(logger.OnLogMessage,
                                        [this](const Engine::LogMessage& message) { messages.push_back(message); })) {}
+  enum AllowFreshCampTag { FreshCamp };
+  LogCapture(Engine::Logger& logger, AllowFreshCampTag) : LogCapture(logger) { allowFreshCamp = true; }
 
   std::vector<Engine::LogMessage> messages;
 
+  // Every message of that type, as logged.
   std::vector<std::string> Texts(Engine::LogType type) const {
     std::vector<std::string> out;
     for (const auto& message : messages) {
@@ -69,19 +72,41 @@ class LogCapture {
     }
     return out;
   }
-  std::vector<std::string> Warnings() const { return Texts(Engine::LogType::Warning); }
-  std::vector<std::string> Errors() const { return Texts(Engine::LogType::Error); }
+  std::vector<std::string> Warnings() const { return Filtered(Engine::LogType::Warning); }
+  std::vector<std::string> Errors() const { return Filtered(Engine::LogType::Error); }
   // Every message above the information level: warnings, errors, asserts, exceptions.
   std::vector<std::string> Problems() const {
     std::vector<std::string> texts;
     for (const auto& message : messages) {
-      if (message.Type != Engine::LogType::Log) texts.push_back(message.Message);
+      if (message.Type != Engine::LogType::Log && !Allowed(message.Message)) texts.push_back(message.Message);
     }
     return texts;
   }
 
+  // A fresh camp logs two errors by design: the worker count read while no worker is bought,
+  // and a product's stock read before its building adds it. Tests of a booted location that
+  // are about something else leave them out of Warnings(), Errors() and Problems().
+  static bool IsFreshCampMessage(const std::string& text) {
+    static const std::string noWorkers = "HasWorkers(): You has no workers!";
+    static const std::string notFound = "Not found ";
+    static const std::string inSlot = " in EconomySlot";
+    return text == noWorkers || (text.size() > notFound.size() + inSlot.size() && text.starts_with(notFound) &&
+                                 text.ends_with(inSlot) && text.find(' ', notFound.size()) == text.size() - inSlot.size());
+  }
+  void AllowFreshCamp() { allowFreshCamp = true; }
+
  private:
+  bool Allowed(const std::string& text) const { return allowFreshCamp && IsFreshCampMessage(text); }
+  std::vector<std::string> Filtered(Engine::LogType type) const {
+    std::vector<std::string> out;
+    for (const auto& message : messages) {
+      if (message.Type == type && !Allowed(message.Message)) out.push_back(message.Message);
+    }
+    return out;
+  }
+
   Engine::Subscription subscription;
+  bool allowFreshCamp = false;
 };
 
 inline Engine::ApplicationSettings SettingsFor(const std::filesystem::path& contentDir,

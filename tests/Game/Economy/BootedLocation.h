@@ -41,6 +41,7 @@ class BootedLocation : public testing::Test {
     ASSERT_NE(slot, nullptr);
     slot->ResetData();
     log.emplace(app.GetLogger());
+    log->AllowFreshCamp();
   }
 
   // Steps whole frames for about that many seconds.

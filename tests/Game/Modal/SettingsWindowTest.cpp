@@ -27,6 +27,7 @@ TEST(SettingsWindow, TheLocationButtonOpensItAndABackgroundTapClosesIt) {
   Engine::Application app(TestSupport::SettingsFor(fs::path(MERGECAMP_SOURCE_DIR) / "data", data.Path()));
   Game::RegisterGameTypes(app);
   TestSupport::LogCapture log(app.GetLogger());
+  log.AllowFreshCamp();
   ASSERT_TRUE(app.Scenes().LoadSceneNow("Boot").Loaded);
   Engine::DI::ScopeContext* root = Engine::DI::ScopeContext::FindRoot(app.Scenes());
   ASSERT_NE(root, nullptr);

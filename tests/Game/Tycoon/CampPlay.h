@@ -4,8 +4,8 @@
 // started, and presses on the real panels' buttons. Free of the test framework, so the
 // benchmark uses it too.
 //
-// The location start (the location flow) is what starts the tycoon in the game; Start() does
-// that one step itself.
+// The location's start (its MainController, on the location's first frame) starts the tycoon;
+// Boot steps that frame.
 
 #include <string>
 #include <vector>
@@ -51,6 +51,7 @@ struct Camp {
     if (!app.Scenes().LoadSceneNow("Boot").Loaded) return camp;
     for (int frame = 0; frame < 20 && app.Scenes().GetActiveScene().GetName() != location; ++frame) app.Step(Frame);
     if (app.Scenes().GetActiveScene().GetName() != location) return camp;
+    app.Step(Frame);  // the location's start
     camp.Location = app.Scenes().FindObjectOfType<Game::Scopes::LocationScopeContext>(true);
     if (camp.Location != nullptr) {
       camp.Resources = camp.Location->GetScope()->TryResolve<Game::Economy::Controller::ResourcesController>();
@@ -60,9 +61,6 @@ struct Camp {
     camp.Workers = app.Scenes().FindObjectOfType<Game::Tycoon::Controller::WorkersController>(true);
     return camp;
   }
-
-  // The location start's call.
-  void Start() const { Tycoon->Init(); }
 
   // What the tutorial does before each of its first steps: the coins set to 0, then exactly
   // the price handed over.

@@ -80,7 +80,6 @@ class CampScene : public testing::Test {
 };
 
 TEST_F(CampScene, TheFirstBuildingAndWorkerDeliverTheFirstCoinsAndAreSaved) {
-  camp.Start();
   BuildingController* tavern = camp.Building("Tavern");
   ASSERT_NE(tavern, nullptr);
   ASSERT_NE(tavern->BuildingUI(), nullptr);
@@ -171,7 +170,6 @@ TEST_F(CampScene, TheFirstBuildingAndWorkerDeliverTheFirstCoinsAndAreSaved) {
 // Nine workers, three at each building of location 1 (the benchmark's camp): every figure
 // reaches its work place and each building delivers.
 TEST_F(CampScene, NineWorkersFillTheThreeBuildingsAndEachDelivers) {
-  camp.Start();
   camp.Resources->SetResource("coin", 100000);
   camp.Resources->TryAddResource("wood", 1000);
   const std::vector<std::string> ids = {"Tavern", "Sawmill", "Market"};

@@ -120,7 +120,7 @@ class LocationBattle : public testing::Test {
 
   TestSupport::TempDir data;
   Engine::Application app;
-  TestSupport::LogCapture log{app.GetLogger()};
+  TestSupport::LogCapture log{app.GetLogger(), TestSupport::LogCapture::FreshCamp};
   Game::Scopes::LocationScopeContext* location = nullptr;
   Game::Battle::Controller::BattleController* battle = nullptr;
   Game::Battle::Controller::IWaveController* waves = nullptr;

@@ -80,7 +80,7 @@ class ShippedEntityTemplates : public testing::Test {
 
   TestSupport::TempDir data;
   Engine::Application app{TestSupport::SettingsFor(ShippedContent, data.Path())};
-  TestSupport::LogCapture log{app.GetLogger()};
+  TestSupport::LogCapture log{app.GetLogger(), TestSupport::LogCapture::FreshCamp};
   BattleEntityController* controller = nullptr;
   Game::Core::Controller::Balance* balance = nullptr;
 };

@@ -49,7 +49,7 @@ std::vector<LocationEvent> LocationEvents(const fs::path& dataDir) {
 class GameRun {
  public:
   explicit GameRun(const fs::path& dataDir)
-      : app(TestSupport::SettingsFor(fs::path(MERGECAMP_SOURCE_DIR) / "data", dataDir)), log(app.GetLogger()) {
+      : app(TestSupport::SettingsFor(fs::path(MERGECAMP_SOURCE_DIR) / "data", dataDir)), log(app.GetLogger(), TestSupport::LogCapture::FreshCamp) {
     Game::RegisterGameTypes(app);
   }
   ~GameRun() { app.Quitting.Invoke(); }

@@ -27,7 +27,7 @@ const fs::path ShippedContent = fs::path(MERGECAMP_SOURCE_DIR) / "data";
 class GameRun {
  public:
   explicit GameRun(const fs::path& dataDir, const fs::path& content = ShippedContent)
-      : app(TestSupport::SettingsFor(content, dataDir)), log(app.GetLogger()) {
+      : app(TestSupport::SettingsFor(content, dataDir)), log(app.GetLogger(), TestSupport::LogCapture::FreshCamp) {
     Game::RegisterGameTypes(app);
   }
   ~GameRun() { app.Quitting.Invoke(); }

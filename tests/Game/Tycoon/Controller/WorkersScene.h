@@ -266,7 +266,7 @@ class WorkersScene : public EconomyTesting::BootedLocation {
 
   int Errors(std::string_view text) const {
     int count = 0;
-    for (const std::string& error : log->Errors()) {
+    for (const std::string& error : log->Texts(Engine::LogType::Error)) {
       if (error == text) ++count;
     }
     return count;
