@@ -49,7 +49,7 @@ class ProjectileAttackAnim : public Engine::Component {
   void SetDamageController(Controller::DamageController* controller) { damageController = controller; }
 
   void Attack(BattleEntity& attacker, BattleEntity& target);
-  void SetKeeper(Engine::Object* keeper) { this->keeper = keeper; }
+  void SetKeeper(Engine::Object* owner) { keeper = owner; }
 
   // lerp(start, end, t) + normalised direction x height x (1 - (2t - 1)^2): highest at t = 0.5.
   static glm::vec3 Parabola(const glm::vec3& start, const glm::vec3& end, float height, float t,

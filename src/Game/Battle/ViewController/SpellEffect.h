@@ -24,7 +24,7 @@ class SpellEffect : public Engine::Component {
   void Inject(Engine::DI::Resolver& resolver);
 
   void MakeSpellEffect(const glm::vec3& target);
-  void SetKeeper(Engine::Object* keeper) { this->keeper = keeper; }
+  void SetKeeper(Engine::Object* owner) { keeper = owner; }
 
   float EffectLifetime() const { return effectLifetime; }
 

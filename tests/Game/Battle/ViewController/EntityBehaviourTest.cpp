@@ -221,7 +221,7 @@ TEST_F(Behaviour, AProjectileFollowsAMovingTargetAndHitsItOnceAfterOneSecond) {
   for (int frame = 1; frame <= 120; ++frame) {
     enemy->GetTransform().SetPosition({6, 0, 0.05f * static_cast<float>(frame)});
     battle.Step();
-    if (ProjectileAttackAnim* live = flying.Get()) {
+    if (ProjectileAttackAnim* live = flying.Get(); live != nullptr && live->GetGameObject().ActiveSelf()) {
       const glm::vec3 at = live->GetTransform().Position();
       highest = std::max(highest, at.y);
       lastGap = glm::distance(glm::vec2(at.x, at.z), glm::vec2(6, enemy->GetTransform().Position().z));
