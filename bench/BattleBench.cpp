@@ -11,7 +11,7 @@
 // Its peer, NearestNeighbourLoop/N, is the plain brute-force search over the same positions
 // (each fighter's nearest opponent, from two packed arrays), taken from the armies as they
 // stand after the warm-up. Counters: median_us and p99_us of the measured frames,
-// allocs_per_frame (a counting global operator new).
+// allocs_per_frame (a counting global operator new), also as allocs/op.
 
 #include <benchmark/benchmark.h>
 
@@ -166,6 +166,8 @@ void Measure(benchmark::State& state, Work&& work) {
   state.counters["p99_us"] = at(0.99);
   state.counters["allocs_per_frame"] =
       benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+  // The name bench/run.sh reads for an allocation goal.
+  state.counters["allocs/op"] = state.counters["allocs_per_frame"];
 }
 
 // One battle per army size for the whole process: booting and spawning take far longer than

@@ -212,15 +212,21 @@ BattleEntity* BattleEntityController::FindTarget(const BattleEntity& currentEnti
 std::vector<BattleEntity*> BattleEntityController::FindAoeTargets(BattleEntity& target, const glm::vec3& position,
                                                                   float aoeRadius) {
   std::vector<BattleEntity*> found;
+  CollectAoeTargets(target, position, aoeRadius, found);
+  return found;
+}
+
+void BattleEntityController::CollectAoeTargets(BattleEntity& target, const glm::vec3& position, float aoeRadius,
+                                               std::vector<BattleEntity*>& into) {
+  into.clear();
   const EntityTargetType side = SideOf(target);
   const ViewController::BattleArea* area = battleArea.Get();
-  if (side == EntityTargetType::None || area == nullptr) return found;
+  if (side == EntityTargetType::None || area == nullptr) return;
   glm::vec3 at;
   for (const Candidate& candidate : Candidates()) {
     BattleEntity* entity = Eligible(candidate, side, *area, at);
-    if (entity != nullptr && glm::distance(position, at) < aoeRadius) found.push_back(entity);
+    if (entity != nullptr && glm::distance(position, at) < aoeRadius) into.push_back(entity);
   }
-  return found;
 }
 
 }  // namespace Game::Battle::Controller

@@ -93,6 +93,8 @@ class BattleEntityController final : public IBattleEntityRegistry {
                                            float searchMaxRange = 0) const;
   std::vector<ViewController::BattleEntity*> FindAoeTargets(ViewController::BattleEntity& target,
                                                             const glm::vec3& position, float aoeRadius) override;
+  void CollectAoeTargets(ViewController::BattleEntity& target, const glm::vec3& position, float aoeRadius,
+                         std::vector<ViewController::BattleEntity*>& into) override;
 
   // The side an entity belongs to, from its state machine; None without one.
   static ViewController::EntityTargetType SideOf(const ViewController::BattleEntity& entity);

@@ -1,6 +1,7 @@
 #include "Game/Battle/Controller/DamageController.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "Core/Logger/Log.h"
 #include "Engine/Object/Transform.h"
@@ -39,15 +40,20 @@ void DamageController::DealAttackDamage(const IAttackDamageSource& attacker, Bat
     DealDamage(target, attacker.AttackDamageType(), attacker.AttackDamage());
     return;
   }
-  for (BattleEntity* hit : FindTargets(target, attacker.SplashRadius())) {
-    DealDamage(hit, attacker.AttackDamageType(), attacker.AttackDamage());
-  }
+  DealSplash(target, attacker.SplashRadius(), attacker.AttackDamageType(), attacker.AttackDamage());
 }
 
 void DamageController::DealAbilityDamage(const IAbilityDamageSource& attacker, BattleEntity* target) {
-  for (BattleEntity* hit : FindTargets(target, attacker.AbilityRadius())) {
-    DealDamage(hit, Data::DamageType::MagicNormal, attacker.AbilityPower());
-  }
+  DealSplash(target, attacker.AbilityRadius(), Data::DamageType::MagicNormal, attacker.AbilityPower());
+}
+
+void DamageController::DealSplash(BattleEntity* target, float aoeRadius, Data::DamageType damageType,
+                                  float rawDamage) {
+  std::vector<BattleEntity*> hits = std::move(splashScratch);
+  CollectTargets(target, aoeRadius, hits);
+  for (BattleEntity* hit : hits) DealDamage(hit, damageType, rawDamage);
+  hits.clear();
+  splashScratch = std::move(hits);
 }
 
 void DamageController::Heal(BattleEntity* target, float healPower) {
@@ -72,11 +78,19 @@ void DamageController::DealDamage(BattleEntity* target, Data::DamageType damageT
 }
 
 std::vector<BattleEntity*> DamageController::FindTargets(BattleEntity* target, float aoeRadius) {
-  if (target == nullptr) return {nullptr};
-  if (aoeRadius > 0 && battleEntityController != nullptr) {
-    return battleEntityController->FindAoeTargets(*target, target->GetTransform().Position(), aoeRadius);
+  std::vector<BattleEntity*> found;
+  CollectTargets(target, aoeRadius, found);
+  return found;
+}
+
+void DamageController::CollectTargets(BattleEntity* target, float aoeRadius, std::vector<BattleEntity*>& into) {
+  if (target != nullptr && aoeRadius > 0 && battleEntityController != nullptr) {
+    battleEntityController->CollectAoeTargets(*target, target->GetTransform().Position(), aoeRadius, into);
+    return;
   }
-  return {target};
+  // No splash: the target alone (a missing one too, which DealDamage reports).
+  into.clear();
+  into.push_back(target);
 }
 
 float DamageController::GetPhysicalLethalDamage(const EntityDefence* defence, float rawDamage) {

@@ -43,6 +43,9 @@ class DamageController final {
   void Heal(ViewController::BattleEntity* target, float healPower);
   void DealDamage(ViewController::BattleEntity* target, Data::DamageType damageType, float rawDamage);
   std::vector<ViewController::BattleEntity*> FindTargets(ViewController::BattleEntity* target, float aoeRadius);
+  // The same into into (cleared first).
+  void CollectTargets(ViewController::BattleEntity* target, float aoeRadius,
+                      std::vector<ViewController::BattleEntity*>& into);
 
   // Hit-point loss of rawDamage of each kind against defence (none: no resistance).
   static float GetPhysicalLethalDamage(const ViewController::EntityDefence* defence, float rawDamage);
@@ -53,7 +56,13 @@ class DamageController final {
   static float ScaledAttackDamage(const ViewController::BattleEntity& attacker, float attackPower);
 
  private:
+  // Deals rawDamage of damageType to everything CollectTargets finds, through the kept list.
+  void DealSplash(ViewController::BattleEntity* target, float aoeRadius, Data::DamageType damageType, float rawDamage);
+
   IBattleEntityRegistry* battleEntityController = nullptr;
+  // The splash lists' room, kept between hits; a hit that lands while another is being dealt
+  // (a listener's doing) takes a list of its own.
+  std::vector<ViewController::BattleEntity*> splashScratch;
 };
 
 }  // namespace Game::Battle::Controller

@@ -21,6 +21,11 @@ class IBattleEntityRegistry {
   // the target included when it is inside the area.
   virtual std::vector<ViewController::BattleEntity*> FindAoeTargets(ViewController::BattleEntity& target,
                                                                      const glm::vec3& position, float radius) = 0;
+  // The same into a list the caller keeps (cleared first), so repeated splashes reuse its room.
+  virtual void CollectAoeTargets(ViewController::BattleEntity& target, const glm::vec3& position, float radius,
+                                 std::vector<ViewController::BattleEntity*>& into) {
+    into = FindAoeTargets(target, position, radius);
+  }
   // Takes the entity out of the registry and destroys its object.
   virtual void DespawnEntity(ViewController::BattleEntity& entity) = 0;
 };

@@ -20,6 +20,8 @@ void EntityAbility::Inject(Engine::DI::Resolver& resolver) {
 
 void EntityAbility::Awake() { entity = GetComponent<BattleEntity>(); }
 
+void EntityAbility::OnDestroy() { effects.Clear(); }
+
 void EntityAbility::Init(const Data::BattleEntityInfo& info) {
   abilityType = info.AbilityType;
   abilityPower = info.AbilityPower;
@@ -99,9 +101,10 @@ bool EntityAbility::TryUseBackstabAbility() {
 
 void EntityAbility::MakeEffect(const std::string& templateName, const glm::vec3& position) {
   if (templateName.empty()) return;
-  Engine::GameObject* made = GetApplication().Scenes().Instantiate(templateName);
+  Engine::GameObject* made = effects.Take(GetApplication().Scenes(), templateName, position, nullptr);
   if (made == nullptr) return;
   if (SpellEffect* effect = made->GetComponent<SpellEffect>()) {
+    effect->SetKeeper(this);
     effect->MakeSpellEffect(position);
   } else {
     made->GetTransform().SetPosition(position);

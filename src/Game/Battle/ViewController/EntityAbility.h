@@ -28,6 +28,7 @@
 #include "Game/Battle/Controller/IDamageSource.h"
 #include "Game/Battle/Data/BattleAbilityType.h"
 #include "Game/Battle/Data/BattleEntityInfo.h"
+#include "Game/Battle/ViewController/InstancePool.h"
 
 namespace Game::Battle::Controller {
 class BattleEntityController;
@@ -75,6 +76,7 @@ class EntityAbility : public Engine::Component, public Controller::IAbilityDamag
 
  protected:
   void Awake() override;
+  void OnDestroy() override;
 
  private:
   // The spell effect of templateName at position; nothing without a template.
@@ -93,6 +95,7 @@ class EntityAbility : public Engine::Component, public Controller::IAbilityDamag
   Controller::BattleEntityController* battleEntityController = nullptr;
   Engine::Ref<BattleEntity> entity;
   double nextAbilityUsageTime = 0;
+  InstancePool effects;
 };
 
 }  // namespace Game::Battle::ViewController

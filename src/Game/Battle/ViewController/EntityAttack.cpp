@@ -35,6 +35,7 @@ void EntityAttack::Awake() {
 }
 
 void EntityAttack::OnDestroy() {
+  projectiles.Clear();
   if (subscribedHandler != nullptr) {
     subscribedHandler->OnAttackOccurred.Remove(this, &EntityAttack::OnAttackOccurred);
     subscribedHandler = nullptr;
@@ -99,11 +100,8 @@ void EntityAttack::RangeAttack(BattleEntity* target) {
   }
   const Engine::Transform* pivot = rangeAttackPivot.Get();
   const glm::vec3 launch = pivot != nullptr ? pivot->Position() : GetTransform().Position();
-  Engine::GameObject* made = GetApplication().Scenes().Instantiate(
-      projectileAttackAnimTemplate, nullptr, [&launch](Engine::GameObject& instance) {
-        instance.GetTransform().SetPosition(launch);
-        instance.GetTransform().SetRotation(glm::quat(1, 0, 0, 0));
-      });
+  const glm::quat noRotation(1, 0, 0, 0);
+  Engine::GameObject* made = projectiles.Take(GetApplication().Scenes(), projectileAttackAnimTemplate, launch, &noRotation);
   if (made == nullptr) return;
   ProjectileAttackAnim* projectile = made->GetComponent<ProjectileAttackAnim>();
   if (projectile == nullptr) {
@@ -112,6 +110,7 @@ void EntityAttack::RangeAttack(BattleEntity* target) {
     Engine::Object::Destroy(made);
     return;
   }
+  projectile->SetKeeper(this);
   projectile->Attack(*self, *target);
 }
 

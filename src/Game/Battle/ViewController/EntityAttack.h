@@ -29,6 +29,7 @@
 #include "Game/Battle/Data/BattleAttackType.h"
 #include "Game/Battle/Data/BattleEntityInfo.h"
 #include "Game/Battle/Data/DamageType.h"
+#include "Game/Battle/ViewController/InstancePool.h"
 
 namespace Core::Audio::Controller {
 class AudioController;
@@ -107,6 +108,7 @@ class EntityAttack : public Engine::Component, public Controller::IAttackDamageS
   AttackAnimationHandler* subscribedHandler = nullptr;
   Engine::Ref<BattleEntity> attackTarget;
   double nextAttackTime = 0;
+  InstancePool projectiles;
 };
 
 }  // namespace Game::Battle::ViewController

@@ -39,6 +39,7 @@ void EntityHitPoints::Start() {
 }
 
 void EntityHitPoints::OnDestroy() {
+  if (flash.IsActive()) flash.Kill();
   if (subscribedModifier != nullptr) {
     subscribedModifier->OnStatsChanged.Remove(this, &EntityHitPoints::OnStatsChangedListener);
     subscribedModifier = nullptr;
@@ -90,17 +91,18 @@ void EntityHitPoints::TemporarilyChangeColor(const Engine::Color& temporaryColor
   // A new flash starts from its own colour rather than racing the previous fade.
   if (flash.IsActive()) flash.Kill();
   renderer->SetColor(temporaryColor);
+  flashColor = temporaryColor;
   // The renderer may sit on another object; the tween reads it through the Ref so a gone one is
-  // left alone.
-  Engine::Ref<Engine::Rendering::Visual> target = meshRenderer;
+  // left alone. The handlers hold only this (the flash ends with the object and in OnDestroy),
+  // so making them allocates nothing on every hit.
   flash = Engine::TweenColor(
               GetApplication().Tweens(),
-              [target, fallback = temporaryColor] {
-                const Engine::Rendering::Visual* visual = target.Get();
-                return visual != nullptr ? visual->GetColor() : fallback;
+              [this] {
+                const Engine::Rendering::Visual* visual = meshRenderer.Get();
+                return visual != nullptr ? visual->GetColor() : flashColor;
               },
-              [target](Engine::Color color) {
-                if (Engine::Rendering::Visual* visual = target.Get()) visual->SetColor(color);
+              [this](Engine::Color color) {
+                if (Engine::Rendering::Visual* visual = meshRenderer.Get()) visual->SetColor(color);
               },
               baseColor, duration)
               .SetEase(Engine::Ease::InQuint)

@@ -95,6 +95,7 @@ class EntityHitPoints : public Engine::Component {
   bool isAlreadyDead = false;
   Engine::Color baseColor;
   Engine::Tween flash;
+  Engine::Color flashColor;
 };
 
 }  // namespace Game::Battle::ViewController

@@ -4,6 +4,8 @@
 #include <glm/geometric.hpp>
 
 #include "Core/Audio/Controller/AudioController.h"
+#include "Engine/Application.h"
+#include "Engine/Object/GameObject.h"
 #include "Engine/Time/Time.h"
 #include "Game/Battle/Controller/DamageController.h"
 #include "Game/Battle/ViewController/BattleEntity.h"
@@ -16,7 +18,18 @@ void ProjectileAttackAnim::Inject(Engine::DI::Resolver& resolver) {
   audioController = resolver.TryResolve<::Core::Audio::Controller::AudioController>();
 }
 
+void ProjectileAttackAnim::Awake() {
+  if (const Engine::Transform* moving = projectile.Get(); moving != nullptr && moving != &GetTransform()) {
+    restingProjectilePosition = moving->LocalPosition();
+  }
+  if (const Engine::GameObject* effect = afterHitEffect.Get()) effectActiveAtRest = effect->ActiveSelf();
+}
+
 void ProjectileAttackAnim::Attack(BattleEntity& attacker, BattleEntity& target) {
+  if (Engine::Transform* moving = projectile.Get(); moving != nullptr && moving != &GetTransform()) {
+    moving->SetLocalPosition(restingProjectilePosition);
+  }
+  if (Engine::GameObject* effect = afterHitEffect.Get()) effect->SetActive(effectActiveAtRest);
   time = 0;
   flying = true;
   damageApplied = false;
@@ -72,9 +85,21 @@ void ProjectileAttackAnim::Land() {
     if (projectileHitSound && audioController != nullptr) audioController->PlaySound(projectileHitSound);
   }
   Engine::GameObject* effect = afterHitEffect.Get();
-  if (effect != nullptr) {
-    effect->SetActive(true);
+  if (effect == nullptr) {
+    Finish();
+    return;
+  }
+  effect->SetActive(true);
+  if (keeper.IsAlive()) {
+    GetApplication().Routines().Invoke(this, afterHitLifetime, [this] { Finish(); });
+  } else {
     Engine::Object::Destroy(&GetGameObject(), afterHitLifetime);
+  }
+}
+
+void ProjectileAttackAnim::Finish() {
+  if (keeper.IsAlive()) {
+    GetGameObject().SetActive(false);
   } else {
     Engine::Object::Destroy(&GetGameObject());
   }

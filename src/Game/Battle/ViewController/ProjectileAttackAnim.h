@@ -11,6 +11,10 @@
 //    and the object destroyed after afterHitLifetime seconds (at once without an effect).
 //
 // projectile is the moving visual (the own transform when not set).
+//
+// A copy with a keeper (the thrower's InstancePool) is deactivated where it would be destroyed,
+// while the keeper lives, and thrown again later: Attack puts the moving visual and the
+// after-hit effect back as they were when the copy woke, so each throw starts like a new copy.
 
 #include <glm/vec3.hpp>
 #include <tuple>
@@ -45,6 +49,7 @@ class ProjectileAttackAnim : public Engine::Component {
   void SetDamageController(Controller::DamageController* controller) { damageController = controller; }
 
   void Attack(BattleEntity& attacker, BattleEntity& target);
+  void SetKeeper(Engine::Object* owner) { keeper = owner; }
 
   // lerp(start, end, t) + normalised direction x height x (1 - (2t - 1)^2): highest at t = 0.5.
   static glm::vec3 Parabola(const glm::vec3& start, const glm::vec3& end, float height, float t,
@@ -61,6 +66,7 @@ class ProjectileAttackAnim : public Engine::Component {
   }
 
  protected:
+  void Awake() override;
   void FixedUpdate() override;
 
  private:
@@ -75,6 +81,8 @@ class ProjectileAttackAnim : public Engine::Component {
   };
 
   void Land();
+  // Done: back at rest for the keeper, or destroyed.
+  void Finish();
 
   Engine::Ref<Engine::Transform> projectile;
   Engine::Ref<Engine::GameObject> afterHitEffect;
@@ -92,6 +100,9 @@ class ProjectileAttackAnim : public Engine::Component {
   glm::vec3 cachedTargetPosition{0.0f};
   ThrowSnapshot thrown;
   bool damageApplied = false;
+  Engine::Ref<Engine::Object> keeper;
+  glm::vec3 restingProjectilePosition{0.0f};
+  bool effectActiveAtRest = false;
 };
 
 }  // namespace Game::Battle::ViewController

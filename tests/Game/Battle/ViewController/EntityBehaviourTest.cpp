@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Engine/Animation/Animator.h"
+#include "Engine/Rendering/Visual.h"
 #include "Engine/Scene/ComponentRegistry.h"
 #include "Game/Battle/Controller/DamageController.h"
 #include "Game/Battle/ViewController/AttackAnimationHandler.h"
@@ -18,6 +19,7 @@
 #include "Game/Battle/ViewController/EntityStatsModifier.h"
 #include "Game/Battle/ViewController/ProjectileAttackAnim.h"
 #include "Game/Battle/ViewController/SpellEffect.h"
+#include "Support/AllocationCounter.h"
 #include "Support/BattleHarness.h"
 
 namespace EntityBehaviourTests {
@@ -219,7 +221,7 @@ TEST_F(Behaviour, AProjectileFollowsAMovingTargetAndHitsItOnceAfterOneSecond) {
   for (int frame = 1; frame <= 120; ++frame) {
     enemy->GetTransform().SetPosition({6, 0, 0.05f * static_cast<float>(frame)});
     battle.Step();
-    if (ProjectileAttackAnim* live = flying.Get()) {
+    if (ProjectileAttackAnim* live = flying.Get(); live != nullptr && live->GetGameObject().ActiveSelf()) {
       const glm::vec3 at = live->GetTransform().Position();
       highest = std::max(highest, at.y);
       lastGap = glm::distance(glm::vec2(at.x, at.z), glm::vec2(6, enemy->GetTransform().Position().z));
@@ -237,7 +239,9 @@ TEST_F(Behaviour, AProjectileFollowsAMovingTargetAndHitsItOnceAfterOneSecond) {
   // (the target had moved 3 units by then).
   EXPECT_LT(lastGap, 0.2f);
   EXPECT_GT(lastZ, 2.5f);
-  EXPECT_EQ(flying.Get(), nullptr);  // gone after the hit (no after-hit effect)
+  // At rest after the hit (no after-hit effect), kept by its thrower for the next throw.
+  ASSERT_NE(flying.Get(), nullptr);
+  EXPECT_FALSE(flying->GetGameObject().ActiveSelf());
 }
 
 // Splashes reach, through the registry, the target's side inside the area closer than the
@@ -579,9 +583,10 @@ TEST_F(Behaviour, AProjectileWithAnImpactEffectShowsItAndStaysForItsLifetime) {
   EXPECT_TRUE(impact.ActiveSelf());
   EXPECT_FLOAT_EQ(BattleHarness::HitPointsOf(enemy), 90);
   battle.Run(0.4f);
-  EXPECT_NE(projectile.Get(), nullptr);
+  EXPECT_TRUE(projectile->GetGameObject().ActiveSelf());
   battle.Run(0.2f);
-  EXPECT_EQ(projectile.Get(), nullptr);
+  ASSERT_NE(projectile.Get(), nullptr);  // kept by the thrower, at rest
+  EXPECT_FALSE(projectile->GetGameObject().ActiveSelf());
   EXPECT_FLOAT_EQ(BattleHarness::HitPointsOf(enemy), 90);
 }
 
@@ -621,6 +626,170 @@ TEST_F(Behaviour, ASmallBattleRunsToTheEnd) {
     EXPECT_NEAR(glm::distance(units[i]->GetTransform().Position(), cells[i]), 0, 1e-2f) << i;
     EXPECT_EQ(units[i]->StateMachine()->State(), EntityState::Idle);
   }
+}
+
+// A projectile whose stone starts half a unit up and whose impact shows for half a second.
+void WriteImpactProjectile(BattleHarness& battle) {
+  battle.content.Write("templates/Battle/Projectile.json",
+                       R"({"name": "Projectile",
+                           "components": [{"type": "ProjectileAttackAnim", "projectile": "Stone",
+                                           "afterHitEffect": "Impact", "afterHitLifetime": 0.5}],
+                           "children": [{"name": "Stone", "transform": {"position": [0, 0.5, 0]}},
+                                        {"name": "Impact", "active": false}]})");
+  battle.app.Scenes().ClearTemplateCache();
+}
+
+BattleEntityInfo RangedRow() {
+  BattleEntityInfo ranged = Row(100);
+  ranged.AttackType = BattleAttackType::Range;
+  ranged.AttackRange = 8;
+  return ranged;
+}
+
+// A landed projectile is thrown again by its thrower, and that throw is a new copy's: the stone
+// back at its place, the impact hidden, one hit a second later.
+TEST_F(Behaviour, AThrowerReusesItsLandedProjectileAsANewCopy) {
+  WriteImpactProjectile(battle);
+  battle.Define(BattleHarness::EntityKind(EntityType::Slime).WithRow(RangedRow()));
+  battle.Define(BattleHarness::EntityKind(EntityType::Skeleton).AsEnemy().WithRow(Row(100, 0)));
+  BattleEntity* unit = battle.Spawn(EntityType::Slime, 1, {0, 0, 0});
+  BattleEntity* enemy = battle.Spawn(EntityType::Skeleton, 1, {4, 0, 0});
+  battle.Step();
+  unit->Attack()->RangeAttack(enemy);
+  Engine::Ref<ProjectileAttackAnim> first = battle.app.Scenes().FindObjectOfType<ProjectileAttackAnim>();
+  ASSERT_NE(first.Get(), nullptr);
+  battle.Run(1.7f);
+  ASSERT_NE(first.Get(), nullptr);
+  ASSERT_FALSE(first->GetGameObject().ActiveSelf());
+  Engine::Transform& stone = *first->GetTransform().Find("Stone");
+  Engine::GameObject& impact = first->GetTransform().Find("Impact")->GetGameObject();
+  EXPECT_TRUE(impact.ActiveSelf());  // as it was when the copy was put to rest
+
+  hits.clear();
+  unit->GetTransform().SetPosition({0, 0, 1});
+  const double thrownAt = battle.Now();
+  unit->Attack()->RangeAttack(enemy);
+  const auto copies = battle.app.Scenes().FindObjectsOfType<ProjectileAttackAnim>(true);
+  ASSERT_EQ(copies.size(), 1u);
+  EXPECT_EQ(copies[0], first.Get());
+  EXPECT_TRUE(first->GetGameObject().ActiveSelf());
+  EXPECT_FALSE(impact.ActiveSelf());
+  EXPECT_EQ(first->GetTransform().Position(), glm::vec3(0, 0, 1));
+  EXPECT_EQ(stone.LocalPosition(), glm::vec3(0, 0.5f, 0));
+  EXPECT_FALSE(first->DamageApplied());
+  EXPECT_EQ(first->Time(), 0);
+  double landedAt = -1;
+  for (int frame = 0; frame < 90 && landedAt < 0; ++frame) {
+    battle.Step();
+    if (!hits.empty()) landedAt = battle.Now();
+  }
+  ASSERT_EQ(hits.size(), 1u);
+  EXPECT_EQ(hits[0].Target, enemy);
+  EXPECT_EQ(hits[0].Change, -10);
+  EXPECT_GE(landedAt - thrownAt, 1.0);
+  EXPECT_LE(landedAt - thrownAt, 1.1);
+  EXPECT_TRUE(impact.ActiveSelf());
+}
+
+// Two throws in flight take two copies; when the thrower goes, the copy at rest goes with it
+// and the one in flight still lands, then is destroyed.
+TEST_F(Behaviour, KeptProjectilesGoWithTheirThrowerOnceLanded) {
+  battle.Define(BattleHarness::EntityKind(EntityType::Slime).WithRow(RangedRow()));
+  battle.Define(BattleHarness::EntityKind(EntityType::Skeleton).AsEnemy().WithRow(Row(100, 0)));
+  BattleEntity* unit = battle.Spawn(EntityType::Slime, 1, {0, 0, 0});
+  BattleEntity* enemy = battle.Spawn(EntityType::Skeleton, 1, {4, 0, 0});
+  battle.Step();
+  unit->Attack()->RangeAttack(enemy);
+  unit->Attack()->RangeAttack(enemy);
+  auto copies = battle.app.Scenes().FindObjectsOfType<ProjectileAttackAnim>(true);
+  ASSERT_EQ(copies.size(), 2u);
+  Engine::Ref<ProjectileAttackAnim> a = copies[0];
+  Engine::Ref<ProjectileAttackAnim> b = copies[1];
+  battle.Run(1.2f);
+  ASSERT_TRUE(a.IsAlive() && b.IsAlive());
+  EXPECT_FALSE(a->GetGameObject().ActiveSelf());
+  EXPECT_FALSE(b->GetGameObject().ActiveSelf());
+
+  hits.clear();
+  unit->Attack()->RangeAttack(enemy);
+  ASSERT_EQ(battle.app.Scenes().FindObjectsOfType<ProjectileAttackAnim>(true).size(), 2u);
+  Engine::Ref<ProjectileAttackAnim> flying = a->GetGameObject().ActiveSelf() ? a : b;
+  Engine::Ref<ProjectileAttackAnim> resting = a->GetGameObject().ActiveSelf() ? b : a;
+  Engine::Object::Destroy(&unit->GetGameObject());
+  battle.Step();
+  EXPECT_FALSE(resting.IsAlive());
+  ASSERT_TRUE(flying.IsAlive());
+  battle.Run(1.2f);
+  ASSERT_EQ(hits.size(), 1u);
+  EXPECT_EQ(hits[0].Target, enemy);
+  EXPECT_EQ(hits[0].Change, -10);  // the throw's attack values, its thrower gone
+  EXPECT_FALSE(flying.IsAlive());
+}
+
+// Spell effects are kept the same way: after their lifetime they rest, and the next cast
+// shows them again; two at once take two copies.
+TEST_F(Behaviour, SpellEffectsRestAfterTheirLifetimeAndShowAgain) {
+  BattleEntityInfo assassin = Row(100, 0);
+  assassin.AbilityType = BattleAbilityType::Backstab;
+  assassin.AbilityCastRange = 5;
+  assassin.AbilityCooldown = 2;
+  battle.Define(BattleHarness::EntityKind(EntityType::Assassin).WithRow(assassin));
+  battle.Define(BattleHarness::EntityKind(EntityType::Skeleton).AsEnemy().WithRow(Row(100, 0)));
+  BattleEntity* unit = battle.Spawn(EntityType::Assassin, 1, {0, 0, 0});
+  battle.Spawn(EntityType::Skeleton, 1, {0, 0, 4});
+  battle.Step();
+  unit->Ability()->TryUseAbility();
+  auto effects = battle.app.Scenes().FindObjectsOfType<SpellEffect>(true);
+  ASSERT_EQ(effects.size(), 2u);
+  const glm::vec3 landing = unit->GetTransform().Position();
+  battle.Run(1.1f);
+  EXPECT_TRUE(battle.app.Scenes().FindObjectsOfType<SpellEffect>().empty());
+  ASSERT_EQ(battle.app.Scenes().FindObjectsOfType<SpellEffect>(true).size(), 2u);
+
+  battle.Run(1.0f);
+  unit->Ability()->TryUseAbility();
+  const auto again = battle.app.Scenes().FindObjectsOfType<SpellEffect>(true);
+  ASSERT_EQ(again.size(), 2u);
+  EXPECT_EQ(battle.app.Scenes().FindObjectsOfType<SpellEffect>().size(), 2u);
+  // The second jump starts where the first landed; an effect shows at each end.
+  const glm::vec3 shown[] = {again[0]->GetTransform().Position(), again[1]->GetTransform().Position()};
+  EXPECT_TRUE(shown[0] == landing || shown[1] == landing);
+  battle.Run(0.9f);
+  EXPECT_EQ(battle.app.Scenes().FindObjectsOfType<SpellEffect>().size(), 2u);
+  battle.Run(0.2f);
+  EXPECT_TRUE(battle.app.Scenes().FindObjectsOfType<SpellEffect>().empty());
+}
+
+// Once every thrower has its copies, a fight of throws with impacts, splashes and hit flashes
+// allocates nothing more.
+TEST_F(Behaviour, SteadyThrowsSplashesAndFlashesAllocateNothing) {
+  WriteImpactProjectile(battle);
+  BattleEntityInfo ranged = RangedRow();
+  ranged.SplashRadius = 3;
+  battle.Define(BattleHarness::EntityKind(EntityType::Slime).WithRow(ranged));
+  battle.Define(BattleHarness::EntityKind(EntityType::Skeleton).AsEnemy().WithRow(Row(1e6f, 0)));
+  BattleEntity* unit = battle.Spawn(EntityType::Slime, 1, {0, 0, 0});
+  std::vector<BattleEntity*> enemies;
+  for (int i = 0; i < 3; ++i) {
+    enemies.push_back(battle.Spawn(EntityType::Skeleton, 1, {4, 0, static_cast<float>(i)}));
+    auto& visual = enemies.back()->GetGameObject().AddComponent<Engine::Rendering::Visual>();
+    enemies.back()->HitPoints()->SetMeshRenderer(&visual);
+  }
+  battle.Step();
+  const auto fight = [&](int throws) {
+    for (int i = 0; i < throws; ++i) {
+      unit->Attack()->RangeAttack(enemies[static_cast<std::size_t>(i) % enemies.size()]);
+      battle.Run(0.4f);
+    }
+  };
+  fight(10);
+  hits.clear();
+  hits.reserve(64);
+  const Support::AllocationScope allocations;
+  fight(10);
+  EXPECT_EQ(allocations.Count(), 0u);
+  EXPECT_GE(hits.size(), 27u);  // about ten throws of three hits each landed
+  EXPECT_LE(battle.app.Scenes().FindObjectsOfType<ProjectileAttackAnim>(true).size(), 4u);
 }
 
 }  // namespace EntityBehaviourTests
