@@ -158,6 +158,10 @@ void BuildingController::OnDestroy() {
     if (UI::WorkerUI* bubble = entry.Get()) Destroy(&bubble->GetGameObject());
   }
   workerUIList.clear();
+  for (const Engine::Ref<UI::WorkerUI>& entry : idleBubbles) {
+    if (UI::WorkerUI* bubble = entry.Get()) Destroy(&bubble->GetGameObject());
+  }
+  idleBubbles.clear();
 }
 
 void BuildingController::Unsubscribe() {
@@ -434,15 +438,34 @@ void BuildingController::OnWorkerReached(View::WorkerView& figure) {
 }
 
 void BuildingController::OnResourceCircleStarts(View::WorkerView& figure) {
+  UI::WorkerUI* bubble = TakeBubble();
+  if (bubble == nullptr) return;
+  static const std::string noIcon;
+  bubble->Init(figure.Index(), &figure.GetTransform(), resourceInfo != nullptr ? resourceInfo->icon : noIcon);
+  workerUIList.emplace_back(bubble);
+}
+
+// A kept bubble if one is idle, else a new one from the template: circles start and end all
+// the time, and making a bubble from its template costs dozens of allocations.
+UI::WorkerUI* BuildingController::TakeBubble() {
+  while (!idleBubbles.empty()) {
+    UI::WorkerUI* kept = idleBubbles.back().Get();
+    idleBubbles.pop_back();
+    if (kept == nullptr) continue;
+    Engine::GameObject& object = kept->GetGameObject();
+    // Drawn over the bubbles already showing, as a new one would be.
+    object.GetTransform().SetAsLastSibling();
+    object.SetActive(true);
+    return kept;
+  }
   Engine::GameObject* made = Instantiate(workerUITemplate, unitsOverlaysParent.Get());
   UI::WorkerUI* bubble = made != nullptr ? made->GetComponent<UI::WorkerUI>() : nullptr;
   if (bubble == nullptr) {
     if (made != nullptr) Destroy(made);
     GetLogger().LogError("BuildingController: the template " + workerUITemplate + " has no WorkerUI", this);
-    return;
+    return nullptr;
   }
-  bubble->Init(figure.Index(), &figure.GetTransform(), resourceInfo != nullptr ? resourceInfo->icon : std::string());
-  workerUIList.emplace_back(bubble);
+  return bubble;
 }
 
 void BuildingController::OnResourceCircleChanged(View::WorkerView& figure, float progress) {
@@ -460,7 +483,8 @@ void BuildingController::RemoveBubble(int figureIndex) {
     UI::WorkerUI* bubble = entry.Get();
     if (bubble == nullptr) return true;
     if (bubble->Index() != figureIndex) return false;
-    Destroy(&bubble->GetGameObject());
+    bubble->GetGameObject().SetActive(false);
+    idleBubbles.emplace_back(bubble);
     return true;
   });
 }
