@@ -233,6 +233,10 @@ TEST_F(SteadyCampScene, NineWorkersAllocateNothingPerFrameOnceWarm) {
   ASSERT_FALSE(camp.Workers->HasFreeWorker());
   CampTesting::Run(app, 20.0f);
 
+  // The log capture's list grows now and then as arrivals are logged; the game's own logger
+  // does not keep them.
+  EXPECT_THAT(log->Errors(), testing::Not(testing::Contains(testing::HasSubstr("WorkerUI"))));
+  log.reset();
   const double coins = camp.Resources->GetResource("coin");
   const double wood = camp.Resources->GetResource("wood");
   int allocatingFrames = 0;

@@ -165,10 +165,8 @@ void BuildingController::OnDestroy() {
 }
 
 void BuildingController::Unsubscribe() {
-  for (const Engine::Ref<View::WorkerView>& listened : listenedFigures) {
-    if (View::WorkerView* figure = listened.Get()) {
-      figure->OnDestinationReachedEvent.Remove(this, &BuildingController::OnWorkerReached);
-    }
+  for (const ListenedFigure& listened : listenedFigures) {
+    if (View::WorkerView* figure = listened.Figure.Get()) figure->OnDestinationReachedEvent.Remove(listened.Listener);
   }
   listenedFigures.clear();
   languageChanged.Reset();
@@ -413,18 +411,24 @@ bool BuildingController::TryRemoveWorker() {
   return true;
 }
 
+// Added on every delivery: the handler captures only this, so it lives inside the event's
+// entry without an allocation (a member pointer would not fit).
 void BuildingController::ListenToArrival(View::WorkerView& figure) {
-  figure.OnDestinationReachedEvent.Add(this, &BuildingController::OnWorkerReached);
-  for (const Engine::Ref<View::WorkerView>& listened : listenedFigures) {
-    if (listened.Get() == &figure) return;
+  for (const ListenedFigure& listened : listenedFigures) {
+    if (listened.Figure.Get() == &figure) return;
   }
-  listenedFigures.emplace_back(&figure);
+  const Engine::ListenerId listener =
+      figure.OnDestinationReachedEvent.Add(this, [this](View::WorkerView& reached) { OnWorkerReached(reached); });
+  listenedFigures.push_back(ListenedFigure{&figure, listener});
 }
 
 void BuildingController::StopListeningToArrival(View::WorkerView& figure) {
-  figure.OnDestinationReachedEvent.Remove(this, &BuildingController::OnWorkerReached);
-  std::erase_if(listenedFigures, [&figure](const Engine::Ref<View::WorkerView>& listened) {
-    return listened.Get() == &figure || !listened;
+  std::erase_if(listenedFigures, [&figure](const ListenedFigure& listened) {
+    if (listened.Figure.Get() == &figure) {
+      figure.OnDestinationReachedEvent.Remove(listened.Listener);
+      return true;
+    }
+    return !listened.Figure;
   });
 }
 
@@ -479,7 +483,7 @@ void BuildingController::OnResourceCircleChanged(View::WorkerView& figure, float
 void BuildingController::OnResourceCircleDone(View::WorkerView& figure) { RemoveBubble(figure.Index()); }
 
 void BuildingController::RemoveBubble(int figureIndex) {
-  std::erase_if(workerUIList, [figureIndex](const Engine::Ref<UI::WorkerUI>& entry) {
+  std::erase_if(workerUIList, [this, figureIndex](const Engine::Ref<UI::WorkerUI>& entry) {
     UI::WorkerUI* bubble = entry.Get();
     if (bubble == nullptr) return true;
     if (bubble->Index() != figureIndex) return false;

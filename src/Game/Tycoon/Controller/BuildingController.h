@@ -177,7 +177,11 @@ class BuildingController : public Engine::Component {
   // Bubbles of finished circles, hidden and kept for the next circles to start.
   std::vector<Engine::Ref<UI::WorkerUI>> idleBubbles;
   // The figures whose next arrival this building waits for.
-  std::vector<Engine::Ref<View::WorkerView>> listenedFigures;
+  struct ListenedFigure {
+    Engine::Ref<View::WorkerView> Figure;
+    Engine::ListenerId Listener = 0;
+  };
+  std::vector<ListenedFigure> listenedFigures;
   BuildingState currentState = BuildingState::None;
   bool hasPrice = false;
   std::vector<Economy::Data::KeyValueItem> currentPrice;

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <cstdint>
 #include <string>
@@ -138,7 +139,14 @@ TEST_F(ResourcesFeedback, LabelsFlyIndependently) {
 
 // A landed label is hidden and kept: the next delivery flies the same one, from the start,
 // without a heap allocation; more labels in the air at once than are kept makes new ones.
-TEST_F(ResourcesFeedback, LandedLabelsFlyAgainWithoutAllocating) {
+// Saving held off: the periodic save pass allocates on its own.
+class KeptLabels : public ResourcesFeedback {
+ protected:
+  KeptLabels() { ::setenv("MERGECAMP_SAVE_PERIOD", "86400", 1); }
+  ~KeptLabels() override { ::unsetenv("MERGECAMP_SAVE_PERIOD"); }
+};
+
+TEST_F(KeptLabels, LandedLabelsFlyAgainWithoutAllocating) {
   Engine::Ref<ResourceUI> first = flying->Show("coin", 12, figure->GetTransform());
   Run(1.6f);
   ASSERT_TRUE(first.IsAlive());
