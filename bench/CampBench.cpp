@@ -3,7 +3,8 @@
 // workers hired and assigned, three a building, walking and working; against the same scene
 // booted the same way with the tycoon started and nothing bought. The difference is what the
 // tycoon costs a frame. Counters: median_us and p99_us over the measured frames (each timed on
-// its own) and allocs_per_frame, the heap allocations inside them (a counting operator new).
+// its own) and allocs_per_frame (also as allocs/op), the heap allocations inside them (a
+// counting operator new); after the warm-up both rows allocate nothing.
 //
 // Saving is pushed out of the measured frames (MERGECAMP_SAVE_PERIOD): a save pass is disk
 // work, measured by PersistenceBench.
@@ -97,6 +98,9 @@ void Measure(benchmark::State& state, Frame&& frame) {
   state.counters["median_us"] = at(0.5);
   state.counters["p99_us"] = at(0.99);
   state.counters["allocs_per_frame"] =
+      benchmark::Counter(static_cast<double>(frameAllocations), benchmark::Counter::kAvgIterations);
+  // The same under the name bench/run.sh checks a goal's allocations by.
+  state.counters["allocs/op"] =
       benchmark::Counter(static_cast<double>(frameAllocations), benchmark::Counter::kAvgIterations);
   state.counters["frames_allocating"] =
       benchmark::Counter(static_cast<double>(framesWithAllocations), benchmark::Counter::kAvgIterations);

@@ -47,6 +47,13 @@ class Text : public Graphic, public ILayoutElement {
     text = std::move(value);
     LayoutRebuilder::MarkLayoutForRebuild(*this);
   }
+  // The same, copied into the label's own string: no allocation once it has held text as long,
+  // for labels written every few frames.
+  void AssignText(std::string_view value) {
+    if (text == value) return;
+    text.assign(value);
+    LayoutRebuilder::MarkLayoutForRebuild(*this);
+  }
   int FontSize() const { return fontSize; }
   void SetFontSize(int value) {
     if (fontSize == value) return;

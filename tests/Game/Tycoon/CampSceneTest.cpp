@@ -1,7 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -31,6 +33,7 @@
 #include "Game/Tycoon/View/WorkerView.h"
 #include "Quillfern/Persistence/SlotBase.h"
 #include "Quillfern/Persistence/Storage.h"
+#include "Support/AllocationCounter.h"
 #include "Support/SceneFixture.h"
 
 // The shipped camp, played as the first minutes of the game: the tutorial's grants, the
@@ -201,6 +204,56 @@ TEST_F(CampScene, NineWorkersFillTheThreeBuildingsAndEachDelivers) {
   }
   EXPECT_EQ(working.size(), 9u);
   EXPECT_THAT(log->Errors(), testing::Not(testing::Contains(testing::HasSubstr("Destination is not correct!"))));
+}
+
+// The benchmark's camp once every figure is in its round: circles start and end, labels fly
+// and the panels' amounts change, and no frame allocates, since bubbles and labels are kept
+// for reuse. Saving is held off: a save pass writes to the disk and allocates by design.
+class SteadyCampScene : public CampScene {
+ protected:
+  SteadyCampScene() { ::setenv("MERGECAMP_SAVE_PERIOD", "86400", 1); }
+  ~SteadyCampScene() override { ::unsetenv("MERGECAMP_SAVE_PERIOD"); }
+};
+
+TEST_F(SteadyCampScene, NineWorkersAllocateNothingPerFrameOnceWarm) {
+  camp.Start();
+  camp.Resources->SetResource("coin", 1e9);
+  camp.Resources->TryAddResource("wood", 1e6);
+  for (const auto& building : camp.Buildings->Buildings()) {
+    ASSERT_NE(building.Get(), nullptr);
+    ASSERT_TRUE(Camp::PressButton(*building));
+  }
+  for (int i = 0; i < 9; ++i) camp.Workers->OnBuyClick();
+  CampTesting::Run(app, 1.0f);
+  for (const auto& building : camp.Buildings->Buildings()) {
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(Camp::PressPlus(*building));
+  }
+  ASSERT_FALSE(camp.Workers->HasFreeWorker());
+  CampTesting::Run(app, 20.0f);
+
+  // The log capture's list grows now and then as arrivals are logged; the game's own logger
+  // does not keep them.
+  EXPECT_THAT(log->Errors(), testing::Not(testing::Contains(testing::HasSubstr("WorkerUI"))));
+  log.reset();
+  const double coins = camp.Resources->GetResource("coin");
+  const double wood = camp.Resources->GetResource("wood");
+  int allocatingFrames = 0;
+  std::uint64_t allocations = 0;
+  int firstAllocating = -1;
+  const int frames = static_cast<int>(20.0f / CampTesting::Frame);
+  for (int frame = 0; frame < frames; ++frame) {
+    Support::AllocationScope scope;
+    app.Step(CampTesting::Frame);
+    if (scope.Count() == 0) continue;
+    allocations += scope.Count();
+    if (allocatingFrames++ == 0) firstAllocating = frame;
+  }
+  EXPECT_EQ(allocatingFrames, 0) << allocations << " allocations, the first in frame " << firstAllocating;
+  // The measured frames did deliver, both coin and a product shown on its panel.
+  EXPECT_GT(camp.Resources->GetResource("coin"), coins);
+  EXPECT_GT(camp.Resources->GetResource("wood"), wood);
+  EXPECT_LE(app.Scenes().FindObjectsOfType<Game::Tycoon::UI::WorkerUI>(true).size(), 9u)
+      << "one bubble a working figure at most";
 }
 
 // Every location's camp: the buildings of the scene and of its table are the same, each is

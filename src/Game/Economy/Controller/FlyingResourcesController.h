@@ -14,10 +14,13 @@
 //          that starts during another one restarts from 1.2;
 //   other: it shrinks to 0 over 0.5 x coinTime (in-back);
 //
-// and the label is destroyed. Labels fly independently, each with its own tweens.
+// and the label is hidden and kept: the next delivery flies it again, so a label is made from
+// the template only when more are in the air at once than ever before. Labels fly
+// independently, each with its own tweens.
 
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include <glm/vec3.hpp>
 
@@ -62,7 +65,20 @@ class FlyingResourcesController : public Engine::Component {
                       Engine::Field("deltaUp", &FlyingResourcesController::deltaUp)};
   }
 
+ protected:
+  void OnDestroy() override;
+
  private:
+  // Where a label in the air goes after its rise, and its flight's time.
+  struct Flight {
+    Engine::Ref<UI::ResourceUI> Label;
+    glm::vec3 End{0};
+    float Time = 0;
+  };
+
+  UI::ResourceUI* TakeLabel(Engine::Transform& parent);
+  Flight* FindFlight(const UI::ResourceUI& resourceUI);
+  void FlyOn(UI::ResourceUI& resourceUI);
   void Arrive(UI::ResourceUI& resourceUI);
 
   Engine::Ref<Engine::Transform> coinsPanel;
@@ -71,6 +87,9 @@ class FlyingResourcesController : public Engine::Component {
   glm::vec3 deltaUp{0, 200, 0};
   Data::ResourcesInfo* resourcesInfo = nullptr;
   Engine::Camera* camera = nullptr;
+  std::vector<Flight> flights;
+  // Labels whose flight ended, hidden under resourcesParent.
+  std::vector<Engine::Ref<UI::ResourceUI>> idleLabels;
 };
 
 }  // namespace Game::Economy::Controller

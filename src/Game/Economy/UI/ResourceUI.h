@@ -1,10 +1,11 @@
 #pragma once
-// ResourceUI: one flying resource label, made from ResourcesInfo's template for a delivery and
-// destroyed when its flight ends (FlyingResourcesController). Init writes the resource's icon
+// ResourceUI: one flying resource label, made from ResourcesInfo's template for a delivery,
+// hidden when its flight ends and kept for a later one (FlyingResourcesController). Init writes the resource's icon
 // and the amount through format ("<sprite name={0}> {1}": the id names the sprite, the amount
 // in general number format).
 
 #include <string>
+#include <string_view>
 #include <tuple>
 
 #include "Engine/Object/Component.h"
@@ -16,7 +17,7 @@ namespace Game::Economy::UI {
 
 class ResourceUI : public Engine::Component {
  public:
-  void Init(std::string resource, double amount);
+  void Init(std::string_view resource, double amount);
 
   const std::string& Resource() const { return resource; }
   double Amount() const { return amount; }
@@ -31,6 +32,7 @@ class ResourceUI : public Engine::Component {
   std::string format = "<sprite name={0}> {1}";
   std::string resource;
   double amount = 0;
+  std::string written;
 };
 
 }  // namespace Game::Economy::UI

@@ -44,7 +44,10 @@ void ResourcesInfoPanel::UpdateLabel() {
   Engine::UI::RichText* label = coinsLabel.Get();
   if (label == nullptr) return;
   const double amount = resourcesController != nullptr ? resourcesController->GetResource(currentResource) : 0.0;
-  label->SetText(Engine::Text::Format(format, currentResource, amount));
+  // Written on every coin delivery: into a kept buffer, so the label is set without allocating.
+  written.clear();
+  Engine::Text::AppendFormat(written, format, currentResource, amount);
+  label->AssignText(written);
 }
 
 }  // namespace Game::Economy::UI

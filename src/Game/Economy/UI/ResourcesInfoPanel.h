@@ -48,6 +48,7 @@ class ResourcesInfoPanel : public Engine::Component {
   std::string currentResource = "coin";
   Engine::Ref<Engine::UI::RichText> coinsLabel;
   std::string format = "<sprite name={0}> {1}";
+  std::string written;
   Controller::ResourcesController* resourcesController = nullptr;
   bool subscribed = false;
 };

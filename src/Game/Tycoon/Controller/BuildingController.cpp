@@ -158,13 +158,15 @@ void BuildingController::OnDestroy() {
     if (UI::WorkerUI* bubble = entry.Get()) Destroy(&bubble->GetGameObject());
   }
   workerUIList.clear();
+  for (const Engine::Ref<UI::WorkerUI>& entry : idleBubbles) {
+    if (UI::WorkerUI* bubble = entry.Get()) Destroy(&bubble->GetGameObject());
+  }
+  idleBubbles.clear();
 }
 
 void BuildingController::Unsubscribe() {
-  for (const Engine::Ref<View::WorkerView>& listened : listenedFigures) {
-    if (View::WorkerView* figure = listened.Get()) {
-      figure->OnDestinationReachedEvent.Remove(this, &BuildingController::OnWorkerReached);
-    }
+  for (const ListenedFigure& listened : listenedFigures) {
+    if (View::WorkerView* figure = listened.Figure.Get()) figure->OnDestinationReachedEvent.Remove(listened.Listener);
   }
   listenedFigures.clear();
   languageChanged.Reset();
@@ -409,18 +411,24 @@ bool BuildingController::TryRemoveWorker() {
   return true;
 }
 
+// Added on every delivery: the handler captures only this, so it lives inside the event's
+// entry without an allocation (a member pointer would not fit).
 void BuildingController::ListenToArrival(View::WorkerView& figure) {
-  figure.OnDestinationReachedEvent.Add(this, &BuildingController::OnWorkerReached);
-  for (const Engine::Ref<View::WorkerView>& listened : listenedFigures) {
-    if (listened.Get() == &figure) return;
+  for (const ListenedFigure& listened : listenedFigures) {
+    if (listened.Figure.Get() == &figure) return;
   }
-  listenedFigures.emplace_back(&figure);
+  const Engine::ListenerId listener =
+      figure.OnDestinationReachedEvent.Add(this, [this](View::WorkerView& reached) { OnWorkerReached(reached); });
+  listenedFigures.push_back(ListenedFigure{&figure, listener});
 }
 
 void BuildingController::StopListeningToArrival(View::WorkerView& figure) {
-  figure.OnDestinationReachedEvent.Remove(this, &BuildingController::OnWorkerReached);
-  std::erase_if(listenedFigures, [&figure](const Engine::Ref<View::WorkerView>& listened) {
-    return listened.Get() == &figure || !listened;
+  std::erase_if(listenedFigures, [&figure](const ListenedFigure& listened) {
+    if (listened.Figure.Get() == &figure) {
+      figure.OnDestinationReachedEvent.Remove(listened.Listener);
+      return true;
+    }
+    return !listened.Figure;
   });
 }
 
@@ -434,15 +442,34 @@ void BuildingController::OnWorkerReached(View::WorkerView& figure) {
 }
 
 void BuildingController::OnResourceCircleStarts(View::WorkerView& figure) {
+  UI::WorkerUI* bubble = TakeBubble();
+  if (bubble == nullptr) return;
+  static const std::string noIcon;
+  bubble->Init(figure.Index(), &figure.GetTransform(), resourceInfo != nullptr ? resourceInfo->icon : noIcon);
+  workerUIList.emplace_back(bubble);
+}
+
+// A kept bubble if one is idle, else a new one from the template: circles start and end all
+// the time, and making a bubble from its template costs dozens of allocations.
+UI::WorkerUI* BuildingController::TakeBubble() {
+  while (!idleBubbles.empty()) {
+    UI::WorkerUI* kept = idleBubbles.back().Get();
+    idleBubbles.pop_back();
+    if (kept == nullptr) continue;
+    Engine::GameObject& object = kept->GetGameObject();
+    // Drawn over the bubbles already showing, as a new one would be.
+    object.GetTransform().SetAsLastSibling();
+    object.SetActive(true);
+    return kept;
+  }
   Engine::GameObject* made = Instantiate(workerUITemplate, unitsOverlaysParent.Get());
   UI::WorkerUI* bubble = made != nullptr ? made->GetComponent<UI::WorkerUI>() : nullptr;
   if (bubble == nullptr) {
     if (made != nullptr) Destroy(made);
     GetLogger().LogError("BuildingController: the template " + workerUITemplate + " has no WorkerUI", this);
-    return;
+    return nullptr;
   }
-  bubble->Init(figure.Index(), &figure.GetTransform(), resourceInfo != nullptr ? resourceInfo->icon : std::string());
-  workerUIList.emplace_back(bubble);
+  return bubble;
 }
 
 void BuildingController::OnResourceCircleChanged(View::WorkerView& figure, float progress) {
@@ -456,11 +483,12 @@ void BuildingController::OnResourceCircleChanged(View::WorkerView& figure, float
 void BuildingController::OnResourceCircleDone(View::WorkerView& figure) { RemoveBubble(figure.Index()); }
 
 void BuildingController::RemoveBubble(int figureIndex) {
-  std::erase_if(workerUIList, [figureIndex](const Engine::Ref<UI::WorkerUI>& entry) {
+  std::erase_if(workerUIList, [this, figureIndex](const Engine::Ref<UI::WorkerUI>& entry) {
     UI::WorkerUI* bubble = entry.Get();
     if (bubble == nullptr) return true;
     if (bubble->Index() != figureIndex) return false;
-    Destroy(&bubble->GetGameObject());
+    bubble->GetGameObject().SetActive(false);
+    idleBubbles.emplace_back(bubble);
     return true;
   });
 }

@@ -149,6 +149,7 @@ class BuildingController : public Engine::Component {
   void OnResourceCircleChanged(View::WorkerView& figure, float progress);
   void OnResourceCircleDone(View::WorkerView& figure);
   void OnResourceUnloaded(View::WorkerView& figure);
+  UI::WorkerUI* TakeBubble();
   void RemoveBubble(int figureIndex);
 
   Engine::Ref<View::BuildingView> buildingView;
@@ -173,8 +174,14 @@ class BuildingController : public Engine::Component {
   const Economy::Data::ResourceInfo* resourceInfo = nullptr;
   Engine::Ref<UI::BuildingUI> buildingUI;
   std::vector<Engine::Ref<UI::WorkerUI>> workerUIList;
+  // Bubbles of finished circles, hidden and kept for the next circles to start.
+  std::vector<Engine::Ref<UI::WorkerUI>> idleBubbles;
   // The figures whose next arrival this building waits for.
-  std::vector<Engine::Ref<View::WorkerView>> listenedFigures;
+  struct ListenedFigure {
+    Engine::Ref<View::WorkerView> Figure;
+    Engine::ListenerId Listener = 0;
+  };
+  std::vector<ListenedFigure> listenedFigures;
   BuildingState currentState = BuildingState::None;
   bool hasPrice = false;
   std::vector<Economy::Data::KeyValueItem> currentPrice;

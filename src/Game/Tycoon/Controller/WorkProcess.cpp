@@ -1,5 +1,7 @@
 #include "Game/Tycoon/Controller/WorkProcess.h"
 
+#include <utility>
+
 #include "Engine/Application.h"
 #include "Engine/Log/Logger.h"
 #include "Engine/Object/GameObject.h"
@@ -72,15 +74,20 @@ void WorkProcess::OnCircleComplete() {
   }
   SetAnimatorBool(IsUnloadingParameter, true);
   figure->GoToPosition(unloadPoint->GetPosition(), true, true);
-  figure->OnDestinationReachedEvent.Add(this, &WorkProcess::OnUnloadPointReached);
+  // Handlers capturing only this fit inside the event's entry: added every circle, they
+  // allocate nothing (a member pointer would not fit).
+  if (unloadListener != 0) figure->OnDestinationReachedEvent.Remove(unloadListener);
+  unloadListener =
+      figure->OnDestinationReachedEvent.Add(this, [this](WorkerView& reached) { OnUnloadPointReached(reached); });
   SetAnimatorBool(IsWorkingParameter, false);
 }
 
 void WorkProcess::OnUnloadPointReached(WorkerView& figure) {
-  figure.OnDestinationReachedEvent.Remove(this, &WorkProcess::OnUnloadPointReached);
+  figure.OnDestinationReachedEvent.Remove(std::exchange(unloadListener, 0));
   OnResourceUnloadedEvent.Invoke(figure);
   if (stopped) return;
-  figure.OnDestinationReachedEvent.Add(this, &WorkProcess::OnWorkPlaceReached);
+  if (placeListener != 0) figure.OnDestinationReachedEvent.Remove(placeListener);
+  placeListener = figure.OnDestinationReachedEvent.Add(this, [this](WorkerView& reached) { OnWorkPlaceReached(reached); });
   SetAnimatorBool(IsUnloadingParameter, false);
   if (WorkerPlaceView* place = figure.CurrentPointView()) {
     figure.GoToPosition(place->GetPosition(), true, false);
@@ -90,15 +97,17 @@ void WorkProcess::OnUnloadPointReached(WorkerView& figure) {
 }
 
 void WorkProcess::OnWorkPlaceReached(WorkerView& figure) {
-  figure.OnDestinationReachedEvent.Remove(this, &WorkProcess::OnWorkPlaceReached);
+  figure.OnDestinationReachedEvent.Remove(std::exchange(placeListener, 0));
   OnWorkProcessRestartedEvent.Invoke(*this);
 }
 
 void WorkProcess::StopListening() {
   if (WorkerView* figure = workerView.Get()) {
-    figure->OnDestinationReachedEvent.Remove(this, &WorkProcess::OnUnloadPointReached);
-    figure->OnDestinationReachedEvent.Remove(this, &WorkProcess::OnWorkPlaceReached);
+    if (unloadListener != 0) figure->OnDestinationReachedEvent.Remove(unloadListener);
+    if (placeListener != 0) figure->OnDestinationReachedEvent.Remove(placeListener);
   }
+  unloadListener = 0;
+  placeListener = 0;
 }
 
 void WorkProcess::SetAnimatorBool(const char* parameter, bool value) {

@@ -76,6 +76,9 @@ class WorkProcess {
   Engine::Tween resourceCircleTweener;
   float progress = 0;
   bool stopped = false;
+  // The figure's arrival listeners of the walk in progress (0: none).
+  Engine::ListenerId unloadListener = 0;
+  Engine::ListenerId placeListener = 0;
 };
 
 }  // namespace Game::Tycoon::Controller

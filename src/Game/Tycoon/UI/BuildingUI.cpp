@@ -1,10 +1,13 @@
 #include "Game/Tycoon/UI/BuildingUI.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
+#include <cstddef>
+#include <string_view>
 
 #include "Core/Logger/Log.h"
-#include "Engine/Text/Format.h"
 #include "Engine/UI/LayoutRebuilder.h"
 #include "Game/Tycoon/UI/BuildingTexts.h"
 
@@ -76,7 +79,13 @@ void BuildingUI::RefreshProgress(float fill) {
 }
 
 void BuildingUI::RefreshAmount(int amount) {
-  if (Engine::UI::Text* label = amountLabel.Get()) label->SetText(Engine::Text::Format("{0}", amount));
+  Engine::UI::Text* label = amountLabel.Get();
+  if (label == nullptr) return;
+  // Written on every delivery of the product, so it is printed on the stack, not through a
+  // formatted string.
+  std::array<char, 16> digits{};
+  const auto written = std::to_chars(digits.data(), digits.data() + digits.size(), amount);
+  label->AssignText(std::string_view(digits.data(), static_cast<std::size_t>(written.ptr - digits.data())));
 }
 
 void BuildingUI::RefreshSpeed(float speed) {

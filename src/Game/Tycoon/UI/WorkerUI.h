@@ -1,8 +1,8 @@
 #pragma once
 // WorkerUI: the progress bubble over a working figure: the product's icon and a fill that
 // grows from 0 to 1 over one work circle. The building makes one when a figure's circle
-// starts, finds it again by the figure's index for each progress step, and destroys it when
-// the circle is done. A WorldAnchor keeps it over the figure.
+// starts, finds it again by the figure's index for each progress step, and hides it when the
+// circle is done, keeping it for a later circle. A WorldAnchor keeps it over the figure.
 
 #include <string>
 #include <tuple>

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
+#include <cstdint>
 #include <string>
 
 #include <glm/vec3.hpp>
@@ -12,6 +14,7 @@
 #include "Game/Economy/Controller/FlyingResourcesController.h"
 #include "Game/Economy/UI/ResourceUI.h"
 #include "Game/Economy/UI/ResourcesInfoPanel.h"
+#include "Support/AllocationCounter.h"
 
 namespace ResourcesFeedbackTests {
 
@@ -39,6 +42,9 @@ class ResourcesFeedback : public EconomyTesting::BootedLocation {
 
   std::string PanelText() const { return panel->CoinsLabel()->GetText(); }
   bool PanelShown() const { return panel->CoinsLabel()->IsEnabled(); }
+  static bool Flying(const Engine::Ref<ResourceUI>& label) {
+    return label.IsAlive() && label->GetGameObject().ActiveInHierarchy();
+  }
   glm::vec3 Start() const { return camera->WorldToScreenPoint(figure->GetTransform().Position()); }
 
   ResourcesInfoPanel* panel = nullptr;
@@ -89,7 +95,7 @@ TEST_F(ResourcesFeedback, ACoinLabelRisesWaitsAndFliesIntoThePanel) {
   EXPECT_EQ(coinsPanel.LocalScale(), glm::vec3(1));
 
   Run(0.6f);
-  EXPECT_EQ(label.Get(), nullptr) << "the label is destroyed on arrival";
+  EXPECT_FALSE(Flying(label)) << "the label is put away on arrival";
   // The pulse started at arrival (1.5 s) and runs back to 1 over 0.25 s.
   EXPECT_GT(coinsPanel.LocalScale().x, 1.05f);
   EXPECT_LT(coinsPanel.LocalScale().x, 1.2f);
@@ -107,10 +113,10 @@ TEST_F(ResourcesFeedback, OtherResourcesShrinkAwayWithoutTouchingThePanel) {
   ExpectNear(wood->GetTransform().Position(), start + glm::vec3(0, 200, 0), 1.0f);
   // In-back: a small swell first, then down to nothing by 0.25 s.
   Run(0.2f);
-  ASSERT_NE(wood.Get(), nullptr);
+  ASSERT_TRUE(Flying(wood));
   EXPECT_LT(wood->GetTransform().LocalScale().x, 0.9f);
   Run(0.1f);
-  EXPECT_EQ(wood.Get(), nullptr);
+  EXPECT_FALSE(Flying(wood));
   EXPECT_EQ(coinsPanel.LocalScale(), glm::vec3(1));
 }
 
@@ -125,10 +131,75 @@ TEST_F(ResourcesFeedback, LabelsFlyIndependently) {
   const float firstHeight = first->GetTransform().Position().y;
   EXPECT_GT(firstHeight, second->GetTransform().Position().y + 50.0f);
   Run(1.3f);
-  EXPECT_EQ(first.Get(), nullptr);
-  ASSERT_NE(second.Get(), nullptr);
+  EXPECT_FALSE(Flying(first));
+  ASSERT_TRUE(Flying(second));
   Run(0.3f);
-  EXPECT_EQ(second.Get(), nullptr);
+  EXPECT_FALSE(Flying(second));
+}
+
+// A landed label is hidden and kept: the next delivery flies the same one, from the start,
+// without a heap allocation; more labels in the air at once than are kept makes new ones.
+// Saving held off: the periodic save pass allocates on its own.
+class KeptLabels : public ResourcesFeedback {
+ protected:
+  KeptLabels() { ::setenv("MERGECAMP_SAVE_PERIOD", "86400", 1); }
+  ~KeptLabels() override { ::unsetenv("MERGECAMP_SAVE_PERIOD"); }
+};
+
+TEST_F(KeptLabels, LandedLabelsFlyAgainWithoutAllocating) {
+  Engine::Ref<ResourceUI> first = flying->Show("coin", 12, figure->GetTransform());
+  Run(1.6f);
+  ASSERT_TRUE(first.IsAlive());
+  ASSERT_FALSE(Flying(first));
+
+  const glm::vec3 start = Start();
+  Support::AllocationScope scope;
+  Engine::Ref<ResourceUI> again = flying->Show("wood", 3, figure->GetTransform());
+  const std::uint64_t showing = scope.Count();
+  EXPECT_EQ(again.Get(), first.Get());
+  ASSERT_TRUE(Flying(again));
+  EXPECT_EQ(again->Resource(), "wood");
+  EXPECT_EQ(again->Amount(), 3);
+  EXPECT_EQ(again->Label()->GetText(), "<sprite name=wood> 3");
+  EXPECT_EQ(again->GetTransform().LocalScale(), glm::vec3(0));
+  ExpectNear(again->GetTransform().Position(), start, 0.01f);
+  Run(0.5f);
+  ExpectNear(again->GetTransform().Position(), start + glm::vec3(0, 200, 0), 1.0f);
+  Run(0.3f);
+  EXPECT_FALSE(Flying(again));
+  EXPECT_EQ(showing, 0u);
+  EXPECT_EQ(scope.Count(), 0u) << "the whole second flight";
+  EXPECT_EQ(flying->CoinsPanel()->LocalScale(), glm::vec3(1)) << "wood does not pulse the panel";
+
+  // Two at once with one kept: the kept one and a new one.
+  Engine::Ref<ResourceUI> a = flying->Show("coin", 1, figure->GetTransform());
+  Engine::Ref<ResourceUI> b = flying->Show("coin", 2, figure->GetTransform());
+  ASSERT_TRUE(Flying(a) && Flying(b));
+  EXPECT_EQ(a.Get(), first.Get());
+  EXPECT_NE(b.Get(), first.Get());
+  EXPECT_EQ(b->Label()->GetText(), "<sprite name=coin> 2");
+  Run(1.6f);
+  EXPECT_FALSE(Flying(a));
+  EXPECT_FALSE(Flying(b));
+  EXPECT_EQ(app.Scenes().FindObjectsOfType<ResourceUI>(true).size(), 2u);
+}
+
+// The controller leaving mid-flight takes its labels with it rather than leaving them to call
+// back into it.
+TEST_F(ResourcesFeedback, LabelsInTheAirGoWithTheirController) {
+  Engine::Ref<ResourceUI> landed = flying->Show("coin", 1, figure->GetTransform());
+  Run(1.6f);
+  Engine::Ref<ResourceUI> rising = flying->Show("coin", 2, figure->GetTransform());
+  Run(0.25f);
+  Engine::Ref<ResourceUI> waiting = flying->Show("coin", 3, figure->GetTransform());
+  Run(0.6f);
+  ASSERT_TRUE(Flying(rising) && Flying(waiting));
+  Engine::Object::Destroy(flying);
+  Run(Frame);
+  EXPECT_FALSE(rising.IsAlive());
+  EXPECT_FALSE(waiting.IsAlive());
+  EXPECT_FALSE(landed.IsAlive()) << "the kept labels go too";
+  Run(2);
 }
 
 }  // namespace ResourcesFeedbackTests

@@ -189,6 +189,30 @@ TEST_F(BuildingWorkers, ADeliveryFillsTheStockAndFliesALabel) {
   EXPECT_TRUE(Building("Mill").WorkerUIList().empty()) << "the bubble goes when the circle is done";
 }
 
+// A finished circle's bubble is hidden, not destroyed, and the figure's next circle shows the
+// same one again, anchored to it and empty.
+TEST_F(BuildingWorkers, TheNextCircleShowsTheHiddenBubbleAgain) {
+  SaveBuilding("Mill", 1, 0);
+  SaveWorkers(1, {"Mill"});
+  ASSERT_NO_FATAL_FAILURE(Start());
+  BuildingController& mill = Building("Mill");
+  ASSERT_TRUE(RunUntil([&mill] { return !mill.WorkerUIList().empty(); }, 10));
+  Engine::Ref<Game::Tycoon::UI::WorkerUI> bubble = mill.WorkerUIList().front();
+  ASSERT_TRUE(RunUntil([&mill] { return mill.WorkerUIList().empty(); }, 20));
+  ASSERT_TRUE(bubble.IsAlive());
+  EXPECT_FALSE(bubble->GetGameObject().ActiveInHierarchy());
+  EXPECT_TRUE(app.Scenes().FindObjectsOfType<Game::Tycoon::UI::WorkerUI>(false).empty());
+
+  ASSERT_TRUE(RunUntil([&mill] { return !mill.WorkerUIList().empty(); }, 20));
+  ASSERT_EQ(mill.WorkerUIList().size(), 1u);
+  EXPECT_EQ(mill.WorkerUIList().front().Get(), bubble.Get());
+  EXPECT_TRUE(bubble->GetGameObject().ActiveInHierarchy());
+  EXPECT_EQ(bubble->Index(), Figure(1)->Index());
+  EXPECT_EQ(bubble->GetWorldAnchor()->Anchor(), &Figure(1)->GetTransform());
+  EXPECT_LT(bubble->Process()->FillAmount(), 0.1f) << "the new circle starts empty";
+  EXPECT_EQ(app.Scenes().FindObjectsOfType<Game::Tycoon::UI::WorkerUI>(true).size(), 1u);
+}
+
 // Destroying a building mid-circle leaves no listener behind: the figure walks on, the
 // work process keeps raising, and nothing reaches the destroyed building.
 TEST_F(BuildingWorkers, ADestroyedBuildingLeavesNoListenerBehind) {
