@@ -216,7 +216,6 @@ class SteadyCampScene : public CampScene {
 };
 
 TEST_F(SteadyCampScene, NineWorkersAllocateNothingPerFrameOnceWarm) {
-  camp.Start();
   camp.Resources->SetResource("coin", 1e9);
   camp.Resources->TryAddResource("wood", 1e6);
   for (const auto& building : camp.Buildings->Buildings()) {
