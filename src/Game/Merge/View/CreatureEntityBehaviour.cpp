@@ -1,6 +1,7 @@
 #include "Game/Merge/View/CreatureEntityBehaviour.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -55,7 +56,8 @@ void CreatureEntityBehaviour::OnCameraMoveAreaTypeChanged(Camera::Data::CameraMo
 bool CreatureEntityBehaviour::InBattle() const {
   const Battle::ViewController::BattleEntity* entity = battleEntity.Get();
   if (entity == nullptr) return false;
-  const auto* machine = entity->GetComponent<Battle::ViewController::EntityBaseStateMachine>();
+  const Battle::ViewController::EntityBaseStateMachine* machine = entity->StateMachine();
+  if (machine == nullptr) machine = entity->GetComponent<Battle::ViewController::EntityBaseStateMachine>();  // before Init
   return machine != nullptr && machine->EntityInBattle;
 }
 
@@ -63,7 +65,14 @@ void CreatureEntityBehaviour::Update() {
   Engine::Transform* model = rotatableTransform.Get();
   if (model == nullptr) return;
   const glm::quat& target = isMerge && !InBattle() ? rotationInMergeQuaternion : rotationNotInMergeQuaternion;
-  model->SetLocalRotation(CreatureTilt::Nlerp(model->LocalRotation(), target, GetTime().DeltaTime() * TurnSpeed));
+  const glm::quat& current = model->LocalRotation();
+  // Within a fraction of a degree the lean is done: snap once and leave the model alone, so a
+  // resting army does not rewrite every model's rotation each frame.
+  if (std::abs(glm::dot(current, target)) >= SettledDot) {
+    if (current != target) model->SetLocalRotation(target);
+    return;
+  }
+  model->SetLocalRotation(CreatureTilt::Nlerp(current, target, GetTime().DeltaTime() * TurnSpeed));
 }
 
 }  // namespace Game::Merge::View

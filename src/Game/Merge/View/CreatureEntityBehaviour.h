@@ -34,6 +34,8 @@ namespace Game::Merge::View {
 class CreatureEntityBehaviour : public Engine::Component {
  public:
   static constexpr float TurnSpeed = 10.0f;
+  // |dot| of the model's and the target rotation from which the lean counts as done (about 0.1 deg).
+  static constexpr float SettledDot = 0.9999995f;
 
   void Construct(Engine::DI::Resolver& resolver);
   // Without a scope (tests, tools); before Start.
