@@ -2,11 +2,12 @@
 // booted as it boots, the progress put at location 5's last wave (the largest, twelve enemies
 // of levels 4 and 5) before the location scene is loaded through the scene loader, a party of
 // top-level units spawned onto the merge grid, and the wave started as the start button starts
-// it. Frames run at 60 a second until the wave's end event. One iteration is one wave; the boot
-// and the party are made with the timer paused.
+// it. Frames run at 60 a second until the wave's end event. One iteration is one wave (a
+// repetition boots a fresh game); the boot and the party are made with the timer paused.
 //
 // Counters: frames (the wave's length in frames), wall_ms (the wall time of those frames) and
-// speedup, the game time those frames stand for over the wall time it took to run them. A
+// speedup, the game time those frames stand for over the wall time it took to run them, and
+// wall_us_per_frame, the same as a time a frame (bench/run.sh bounds times, not floors). A
 // wave that is lost or does not end in ten minutes of game time is reported as an error, so a
 // figure always stands for a won wave.
 
@@ -162,9 +163,11 @@ void LargestWaveOfLocation5(benchmark::State& state) {
   state.counters["frames"] = frames / runs;
   state.counters["wall_ms"] = wall * 1000.0 / runs;
   state.counters["speedup"] = frames * Frame / wall;
+  // The goal's form of the speed-up: 500 times real time is at most 33.3 us of wall time a frame.
+  state.counters["wall_us_per_frame"] = wall * 1e6 / frames;
   state.counters["party"] = party;
 }
-BENCHMARK(LargestWaveOfLocation5)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(LargestWaveOfLocation5)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 }  // namespace WaveBench
 
