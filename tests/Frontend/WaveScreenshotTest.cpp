@@ -19,6 +19,7 @@
 #include "Game/Battle/Controller/IWaveController.h"
 #include "Game/Battle/ViewController/BattleArea.h"
 #include "Game/Battle/ViewController/BattleEntity.h"
+#include "Game/Battle/ViewController/EntityHitPoints.h"
 #include "Game/Core/Utils/EnumParser.h"
 #include "Game/GameComponents.h"
 #include "Game/Merge/Controller/MergeGridUnitsController.h"
@@ -158,9 +159,30 @@ TEST_F(WaveScreenshot, TheFirstWaveIsFoughtOnTheBattlefield) {
   ASSERT_EQ(battle->Enemies().size(), 2u) << "wave 0 stands in formation";
   waves->StartWave();
   ASSERT_TRUE(waves->IsWaveInProgress().Value());
-  // The camera flies over and the sides close in; the wave is not over yet.
-  Step(90);
-  ASSERT_TRUE(waves->IsWaveInProgress().Value());
+  // The units walk from the grid to the field, where the enemies wait; the picture is taken
+  // once every unit stands on the field, before the wave is over.
+  auto* field = app->Scenes().FindObjectOfType<Game::Battle::ViewController::BattleArea>(true);
+  ASSERT_NE(field, nullptr);
+  const auto allOnField = [&] {
+    for (const auto& unit : battle->Units()) {
+      if (unit && !field->IsEntityInArea(unit.Get())) return false;
+    }
+    return true;
+  };
+  int frames = 0;
+  for (; frames < 1200 && !allOnField(); ++frames) Step();
+  // Then until the first blow lands, so the sides are at grips.
+  const auto anyHurt = [&] {
+    for (const auto& side : {&battle->Units(), &battle->Enemies()}) {
+      for (const auto& fighter : *side) {
+        if (fighter && fighter->HitPoints()->CurrentHitPoints() < fighter->HitPoints()->MaxHitPoints()) return true;
+      }
+    }
+    return false;
+  };
+  for (; frames < 1800 && !anyHurt(); ++frames) Step();
+  ASSERT_TRUE(anyHurt()) << "nobody was hit in " << frames << " frames";
+  ASSERT_TRUE(waves->IsWaveInProgress().Value()) << "the wave ended after " << frames << " frames";
   PlaceCamera("Battle Area");
   std::vector<BattleEntity*> fighters;
   for (const auto& side : {&battle->Units(), &battle->Enemies()}) {
@@ -170,8 +192,6 @@ TEST_F(WaveScreenshot, TheFirstWaveIsFoughtOnTheBattlefield) {
   }
   EXPECT_GE(battle->Units().size(), 3u);
   ASSERT_GE(fighters.size(), 4u) << "both sides on the field";
-  auto* field = app->Scenes().FindObjectOfType<Game::Battle::ViewController::BattleArea>(true);
-  ASSERT_NE(field, nullptr);
   for (BattleEntity* fighter : fighters) {
     EXPECT_TRUE(field->IsEntityInArea(fighter)) << Game::Core::Utils::EnumParser::NameOf(fighter->Type()) << " is off the field";
   }
