@@ -157,6 +157,7 @@ TEST_F(WaveScreenshot, TheMergedSpiderStandsInItsCell) {
 TEST_F(WaveScreenshot, TheFirstWaveIsFoughtOnTheBattlefield) {
   for (int i = 0; i < 3; ++i) ASSERT_NE(SpawnSpider(), nullptr);
   ASSERT_EQ(battle->Enemies().size(), 2u) << "wave 0 stands in formation";
+  Step(300);  // as a player would take a moment: the enemies reach their places from the spawner
   waves->StartWave();
   ASSERT_TRUE(waves->IsWaveInProgress().Value());
   // The units walk from the grid to the field, where the enemies wait; the picture is taken
