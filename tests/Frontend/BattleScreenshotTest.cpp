@@ -14,6 +14,7 @@
 #include "Engine/Scene/Scene.h"
 #include "Engine/Scene/SceneManager.h"
 #include "Frontend/Display.h"
+#include "BootedGame.h"
 #include "FrontendFixture.h"
 #include "Game/Battle/Controller/BattleEntityController.h"
 #include "Game/Battle/ViewController/BattleEntity.h"
@@ -34,18 +35,10 @@ namespace BattleScreenshotTests {
 using Game::Battle::ViewController::BattleEntity;
 using Game::Battle::ViewController::EntityType;
 
-class BattleScreenshot : public testing::Test {
+class BattleScreenshot : public testing::Test, protected FrontendTest::BootedGame {
  protected:
   void SetUp() override {
-    FrontendTest::UseDummyDrivers();
-    app = std::make_unique<Engine::Application>(TestSupport::SettingsFor(FrontendTest::ShippedContent(), dir.Path()));
-    Game::RegisterGameTypes(*app);
-    std::string error;
-    display = Frontend::Display::OpenOffscreen(*app, error);
-    ASSERT_NE(display, nullptr) << error;
-    ASSERT_TRUE(app->Scenes().LoadSceneNow("Boot").Loaded);
-    for (int frame = 0; frame < 10 && app->Scenes().GetActiveScene().GetName() != "Location_1"; ++frame) Step();
-    ASSERT_EQ(app->Scenes().GetActiveScene().GetName(), "Location_1");
+    ASSERT_EQ(Boot(Target::Offscreen), "");
     auto* location = app->Scenes().FindObjectOfType<Game::Scopes::LocationScopeContext>(true);
     ASSERT_NE(location, nullptr);
     controller = location->GetScope()->TryResolve<Game::Battle::Controller::BattleEntityController>();
@@ -72,9 +65,6 @@ class BattleScreenshot : public testing::Test {
     return entity;
   }
 
-  TestSupport::TempDir dir;
-  std::unique_ptr<Engine::Application> app;
-  std::unique_ptr<Frontend::Display> display;
   Game::Battle::Controller::BattleEntityController* controller = nullptr;
   std::vector<Engine::Ref<BattleEntity>> fighters;
 };

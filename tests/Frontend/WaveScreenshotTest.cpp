@@ -14,6 +14,7 @@
 #include "Engine/Scene/Scene.h"
 #include "Engine/Scene/SceneManager.h"
 #include "Frontend/Display.h"
+#include "BootedGame.h"
 #include "FrontendFixture.h"
 #include "Game/Battle/Controller/BattleController.h"
 #include "Game/Battle/Controller/IWaveController.h"
@@ -42,18 +43,10 @@ using Game::Merge::ViewController::MergeCell;
 
 constexpr float Frame = 1.0f / 60.0f;
 
-class WaveScreenshot : public testing::Test {
+class WaveScreenshot : public testing::Test, protected FrontendTest::BootedGame {
  protected:
   void SetUp() override {
-    FrontendTest::UseDummyDrivers();
-    app = std::make_unique<Engine::Application>(TestSupport::SettingsFor(FrontendTest::ShippedContent(), dir.Path()));
-    Game::RegisterGameTypes(*app);
-    std::string error;
-    display = Frontend::Display::OpenWindow(*app, Frontend::WindowSettings{540, 960, true}, error);
-    ASSERT_NE(display, nullptr) << error;
-    ASSERT_TRUE(app->Scenes().LoadSceneNow("Boot").Loaded);
-    for (int frame = 0; frame < 20 && app->Scenes().GetActiveScene().GetName() != "Location_1"; ++frame) Step();
-    ASSERT_EQ(app->Scenes().GetActiveScene().GetName(), "Location_1");
+    ASSERT_EQ(Boot(Target::Window), "");
     auto* location = app->Scenes().FindObjectOfType<Game::Scopes::LocationScopeContext>(true);
     ASSERT_NE(location, nullptr);
     battle = &location->GetScope()->Resolve<Game::Battle::Controller::BattleController>();
@@ -121,9 +114,6 @@ class WaveScreenshot : public testing::Test {
     }
   }
 
-  TestSupport::TempDir dir;
-  std::unique_ptr<Engine::Application> app;
-  std::unique_ptr<Frontend::Display> display;
   Game::Battle::Controller::BattleController* battle = nullptr;
   Game::Battle::Controller::IWaveController* waves = nullptr;
   MergeGridUnitsController* units = nullptr;
