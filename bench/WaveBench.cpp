@@ -77,9 +77,9 @@ class Wave {
     auto& resources = scope.Resolve<Game::Economy::Controller::ResourcesController>();
     app->Step(Frame);  // the location's components start
     if (waves->Wave().Value() != LastWave || battle->Enemies().size() != 12) std::abort();
-    battle->OnWaveBattleEndEvent.Add([this](bool won, int) {
+    battle->OnWaveBattleEndEvent.Add([this](bool victory, int) {
       ended = true;
-      this->won = won;
+      won = victory;
     });
 
     // A player at the end of the game: every upgrade the coins buy, a full party at the top level.
