@@ -21,11 +21,23 @@ void UpgradeUnitsWindow::Construct(Engine::DI::Resolver& resolver) {
   mergeGridUnitsController = resolver.TryResolve<Merge::Controller::MergeGridUnitsController>();
 }
 
+void UpgradeUnitsWindow::Awake() {
+  if (buttonsWired) return;
+  buttonsWired = true;
+  if (Engine::UI::Button* button = showButton.Get()) button->onClick.Add(this, &UpgradeUnitsWindow::Show);
+  if (Engine::UI::Button* button = hideButton.Get()) button->onClick.Add(this, &UpgradeUnitsWindow::Hide);
+}
+
 void UpgradeUnitsWindow::Start() {
   if (!isInited) Init();
 }
 
 void UpgradeUnitsWindow::OnDestroy() {
+  if (buttonsWired) {
+    buttonsWired = false;
+    if (Engine::UI::Button* button = showButton.Get()) button->onClick.Remove(this, &UpgradeUnitsWindow::Show);
+    if (Engine::UI::Button* button = hideButton.Get()) button->onClick.Remove(this, &UpgradeUnitsWindow::Hide);
+  }
   if (subscribed && resourcesController != nullptr) {
     resourcesController->OnResourceChanged().Remove(this, &UpgradeUnitsWindow::OnResourceChangedHandler);
   }

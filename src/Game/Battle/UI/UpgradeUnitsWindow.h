@@ -20,7 +20,8 @@
 // tutorial sets it, then asks for UpdateWorkerPanel).
 //
 // The component sits on an object that stays active; windowRoot (a child) is what is shown
-// and hidden. The WorkersController is not a scope service: it is authored, or found in the
+// and hidden. showButton and hideButton (the screen's opening button, the window's close
+// button) call Show and Hide. The WorkersController is not a scope service: it is authored, or found in the
 // scene on Init when left empty.
 
 #include <string>
@@ -34,6 +35,7 @@
 #include "Engine/Object/Transform.h"
 #include "Engine/Reflection/Fields.h"
 #include "Engine/Serialization/FieldJson.h"
+#include "Engine/UI/Button.h"
 #include "Game/Battle/Data/UpgradeType.h"
 #include "Game/Battle/UI/UpgradeUnitsPanel.h"
 #include "Game/Tycoon/Controller/WorkersController.h"
@@ -102,10 +104,13 @@ class UpgradeUnitsWindow : public Engine::Component {
     return std::tuple{Engine::Field("upgradePanelTemplate", &UpgradeUnitsWindow::upgradePanelTemplate),
                       Engine::Field("upgradePanelsPlace", &UpgradeUnitsWindow::upgradePanelsPlace),
                       Engine::Field("windowRoot", &UpgradeUnitsWindow::windowRoot),
-                      Engine::Field("workersController", &UpgradeUnitsWindow::workersController)};
+                      Engine::Field("workersController", &UpgradeUnitsWindow::workersController),
+                      Engine::Field("showButton", &UpgradeUnitsWindow::showButton),
+                      Engine::Field("hideButton", &UpgradeUnitsWindow::hideButton)};
   }
 
  protected:
+  void Awake() override;
   void Start() override;
   void OnDestroy() override;
 
@@ -119,6 +124,8 @@ class UpgradeUnitsWindow : public Engine::Component {
   Engine::Ref<Engine::Transform> upgradePanelsPlace;
   Engine::Ref<Engine::GameObject> windowRoot;
   Engine::Ref<Tycoon::Controller::WorkersController> workersController;
+  Engine::Ref<Engine::UI::Button> showButton;
+  Engine::Ref<Engine::UI::Button> hideButton;
 
   Controller::UnitStatsController* unitStatsController = nullptr;
   Camera::Controller::CameraMoveController* cameraMoveController = nullptr;
@@ -134,6 +141,7 @@ class UpgradeUnitsWindow : public Engine::Component {
   bool isActive = false;
   bool isShowWorkerTooltip = false;
   bool subscribed = false;
+  bool buttonsWired = false;
   ActivityEvent onPopupActivityChanged;
 };
 
