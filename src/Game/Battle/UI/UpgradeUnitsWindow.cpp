@@ -29,7 +29,13 @@ void UpgradeUnitsWindow::Awake() {
 }
 
 void UpgradeUnitsWindow::Start() {
-  if (!isInited) Init();
+  if (!isInited) {
+    Init();
+    return;
+  }
+  // Shown by a press in the very first frame, before the location's services had started:
+  // the rows are filled again now that levels and prices are read.
+  OnResourceChangedHandler({}, 0);
 }
 
 void UpgradeUnitsWindow::OnDestroy() {
@@ -94,7 +100,9 @@ void UpgradeUnitsWindow::Show() {
   if (!isInited) Init();
   if (cameraMoveController != nullptr) cameraMoveController->LockCamera();
   SetWindowShown(true);
-  UpdateWorkerPanel();
+  // All five, not the worker row alone: the rows were filled when the window started, which
+  // can come before the location's services have read their levels and prices.
+  OnResourceChangedHandler({}, 0);
   isActive = true;
   onPopupActivityChanged.Invoke(true);
 }

@@ -10,7 +10,7 @@
 //      row template under upgradePanelsPlace, named, bound, given their index and filled once;
 //      then every resource change refreshes all five rows.
 //   2. Show: the camera is locked (a drag behind the window must not pan it), windowRoot is
-//      shown, the worker row refreshed, IsActive becomes true, OnPopupActivityChangedEvent(true).
+//      shown, all five rows refreshed, IsActive becomes true, OnPopupActivityChangedEvent(true).
 //   3. Hide: the camera unlocked, windowRoot hidden, IsActive false, the event with false.
 //
 // Row texts: "lvl {0}" (statistic level), "limit {0}" (worker count, party limit),

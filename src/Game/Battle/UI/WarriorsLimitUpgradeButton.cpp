@@ -17,10 +17,12 @@ void WarriorsLimitUpgradeButton::Construct(Engine::DI::Resolver& resolver) {
   storage = resolver.TryResolve<Quillfern::Persistence::Storage>();
 }
 
-void WarriorsLimitUpgradeButton::Start() {
+void WarriorsLimitUpgradeButton::Awake() {
+  // Wired on waking, so a press in the first frame, before Start, already opens the popup.
   if (Engine::UI::Button* opener = button.Get()) opener->onClick.Add(this, &WarriorsLimitUpgradeButton::ShowPopup);
-  Init();
 }
+
+void WarriorsLimitUpgradeButton::Start() { Init(); }
 
 void WarriorsLimitUpgradeButton::OnDestroy() {
   if (Engine::UI::Button* opener = button.Get()) opener->onClick.Remove(this, &WarriorsLimitUpgradeButton::ShowPopup);

@@ -67,6 +67,7 @@ class WarriorsLimitUpgradeButton : public Engine::Component {
   }
 
  protected:
+  void Awake() override;
   void Start() override;
   void OnDestroy() override;
 

@@ -221,3 +221,35 @@ TEST_F(UpgradeUnitsWindowTest, PointerPressesOpenBuyAndClose) {
 }
 
 }  // namespace UpgradeUnitsWindowTests
+
+namespace UpgradeUnitsWindowTests {
+
+// Location_1 before its first frame: nothing of it has started yet.
+class UpgradeUnitsWindowFirstFrameTest : public EconomyTesting::BootedLocation {};
+
+// A press in the first frame opens the window before the location's services have read their
+// levels and prices; the rows must not keep what they showed then.
+TEST_F(UpgradeUnitsWindowFirstFrameTest, AWindowShownBeforeTheServicesStartShowsTheirValuesOnceStarted) {
+  auto* window = app.Scenes().FindObjectOfType<Game::Battle::UI::UpgradeUnitsWindow>(true);
+  ASSERT_NE(window, nullptr);
+  ASSERT_FALSE(window->IsInited());
+  window->Show();
+  app.Step(Frame);
+  EXPECT_EQ(window->AttackPanel()->UpgradeButton()->PriceLabel()->GetText(), "<sprite name=coin> 100");
+  EXPECT_EQ(window->MergeLimitPanel()->UpgradeLevelText()->GetText(), "limit 3");
+  EXPECT_EQ(window->MergeLimitPanel()->UpgradeButton()->PriceLabel()->GetText(), "<sprite name=coin> 50");
+  window->Hide();
+}
+
+TEST_F(UpgradeUnitsWindowFirstFrameTest, TheLimitsButtonOpensThePopupBeforeItStarts) {
+  auto* limits = app.Scenes().FindObjectOfType<Game::Battle::UI::WarriorsLimitUpgradeButton>(true);
+  auto* popup = app.Scenes().FindObjectOfType<Game::Battle::UI::WarriorsLimitsPopup>(true);
+  ASSERT_NE(limits, nullptr);
+  ASSERT_NE(popup, nullptr);
+  Engine::GameObject* opener = app.Scenes().Find("Canvas/Upgrade Windows/Limits Button");
+  ASSERT_NE(opener, nullptr);
+  opener->GetComponent<Engine::UI::Button>()->onClick.Invoke();
+  EXPECT_TRUE(popup->IsActive());
+}
+
+}  // namespace UpgradeUnitsWindowTests
