@@ -68,14 +68,18 @@ void WarriorsLimitUpgradeButton::RefreshPrices() {
     if (unitsInfo != nullptr) unitsInfo->TryGetUnitMaxCount(location, data->Collection, maxCount);
     if (currentCount >= maxCount) continue;
     const Price* price = nullptr;
-    if (unitsInfo != nullptr) unitsInfo->TryGetPrice(location, data->Collection, currentCount + 1, price);
-    prices.push_back(price);
+    if (unitsInfo != nullptr && unitsInfo->TryGetPrice(location, data->Collection, currentCount + 1, price) &&
+        price != nullptr) {
+      prices.emplace_back(*price);
+    } else {
+      prices.emplace_back(std::nullopt);
+    }
   }
 }
 
 void WarriorsLimitUpgradeButton::RefreshUpgradeable() {
-  for (const Price* price : prices) {
-    if (HasEnoughResources(price)) {
+  for (const std::optional<Price>& price : prices) {
+    if (HasEnoughResources(price ? &*price : nullptr)) {
       canUpgrade = true;
       RefreshButtonView();
       return;

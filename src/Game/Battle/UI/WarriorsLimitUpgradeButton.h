@@ -12,6 +12,7 @@
 //
 // A level-up in the popup reads the prices again; a resource change only asks them again.
 
+#include <optional>
 #include <tuple>
 #include <vector>
 
@@ -56,7 +57,8 @@ class WarriorsLimitUpgradeButton : public Engine::Component {
   void ShowPopup();
 
   bool CanUpgrade() const { return canUpgrade; }
-  const std::vector<const Price*>& Prices() const { return prices; }
+  // One per collection below its maximum; empty where the table has no price.
+  const std::vector<std::optional<Price>>& Prices() const { return prices; }
   Engine::GameObject* UpgradeMarker() const { return upgradeMarker.Get(); }
   WarriorsLimitsPopup* Popup() const { return popup.Get(); }
 
@@ -87,7 +89,8 @@ class WarriorsLimitUpgradeButton : public Engine::Component {
   int location = 0;
   int currentCount = 0;
   int maxCount = 0;
-  std::vector<const Price*> prices;
+  // Copies: a fetch of the table replaces its rows.
+  std::vector<std::optional<Price>> prices;
   bool canUpgrade = false;
   bool subscribed = false;
 };
