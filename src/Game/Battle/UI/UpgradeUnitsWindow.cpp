@@ -46,6 +46,7 @@ void UpgradeUnitsWindow::OnDestroy() {
   }
   if (subscribed && resourcesController != nullptr) {
     resourcesController->OnResourceChanged().Remove(this, &UpgradeUnitsWindow::OnResourceChangedHandler);
+    resourcesController->OnResourceAdded().Remove(this, &UpgradeUnitsWindow::OnResourceChangedHandler);
   }
   subscribed = false;
 }
@@ -86,6 +87,8 @@ void UpgradeUnitsWindow::Init() {
   UpdateHitPointsPanel();
   if (resourcesController != nullptr && !subscribed) {
     resourcesController->OnResourceChanged().Add(this, &UpgradeUnitsWindow::OnResourceChangedHandler);
+    // A resource held for the first time is announced as added, not changed.
+    resourcesController->OnResourceAdded().Add(this, &UpgradeUnitsWindow::OnResourceChangedHandler);
     subscribed = true;
   }
   isInited = true;

@@ -35,6 +35,7 @@ void WarriorLimitsPanel::Awake() {
 void WarriorLimitsPanel::OnDestroy() {
   if (subscribed && resourcesController != nullptr) {
     resourcesController->OnResourceChanged().Remove(this, &WarriorLimitsPanel::OnResourceChangedHandler);
+    resourcesController->OnResourceAdded().Remove(this, &WarriorLimitsPanel::OnResourceChangedHandler);
   }
   subscribed = false;
   if (clickWired) {
@@ -56,6 +57,8 @@ void WarriorLimitsPanel::Init(const std::string& collectionName) {
   unitsInfo = balance != nullptr ? balance->Get<Data::BattleUnitsSpawnCountInfo>() : nullptr;
   if (resourcesController != nullptr && !subscribed) {
     resourcesController->OnResourceChanged().Add(this, &WarriorLimitsPanel::OnResourceChangedHandler);
+    // A resource held for the first time is announced as added, not changed.
+    resourcesController->OnResourceAdded().Add(this, &WarriorLimitsPanel::OnResourceChangedHandler);
     subscribed = true;
   }
   Refresh();

@@ -33,6 +33,7 @@ void WarriorsLimitUpgradeButton::OnDestroy() {
   }
   if (resourcesController != nullptr) {
     resourcesController->OnResourceChanged().Remove(this, &WarriorsLimitUpgradeButton::OnResourcesUpdatedHandler);
+    resourcesController->OnResourceAdded().Remove(this, &WarriorsLimitUpgradeButton::OnResourcesUpdatedHandler);
   }
 }
 
@@ -51,6 +52,8 @@ void WarriorsLimitUpgradeButton::Init() {
     }
     if (resourcesController != nullptr) {
       resourcesController->OnResourceChanged().Add(this, &WarriorsLimitUpgradeButton::OnResourcesUpdatedHandler);
+      // A resource held for the first time is announced as added, not changed.
+      resourcesController->OnResourceAdded().Add(this, &WarriorsLimitUpgradeButton::OnResourcesUpdatedHandler);
     }
   }
   RefreshPrices();
