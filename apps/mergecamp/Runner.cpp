@@ -14,6 +14,7 @@
 
 #include "Engine/Application.h"
 #include "Engine/IO/XdgUrlOpener.h"
+#include "Frontend/SdlClipboard.h"
 #include "Engine/Scene/PlayerLoop.h"
 #include "Engine/Scene/SceneManager.h"
 #include "Engine/UI/Button.h"
@@ -138,6 +139,7 @@ RunOutcome RunGame(const Options& options) {
                              app.GetScreen().Height(), display->GetWindow()->RendererName()));
       // Only a desktop session has a browser to open the settings window's links in.
       app.SetUrlOpener(std::make_unique<Engine::IO::XdgUrlOpener>(logger));
+      app.SetClipboard(std::make_unique<Frontend::SdlClipboard>(logger));
       audio = std::make_unique<Frontend::MixerAudio>(logger);
       app.SetAudioBackend(std::make_unique<Frontend::MixerAudioBackend>(
           *audio, options.ContentDir, &app.Services().Get<Engine::GeneratedAudioClips>()));

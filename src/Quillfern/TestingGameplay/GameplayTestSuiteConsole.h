@@ -1,0 +1,60 @@
+#pragma once
+// GameplayTestSuiteConsole: the developer console's memory of the log. From construction to
+// Dispose it listens to the application's log and keeps every message:
+//
+//   1. a new message is appended;
+//   2. when more than MaxLog are held and the new one is neither an Error nor an Exception,
+//      the oldest message goes (whatever its type), so a burst of ordinary lines can never
+//      push out the errors a tester opened the console to read; only beyond MaxKeptLog
+//      messages does the oldest go whatever the new one is, so an error logged every frame
+//      cannot grow the list without end;
+//   3. OnNewLogReceived is raised with the new message.
+//
+// CopyLogsToClipboard hands every message, as message + " " + stack trace, to the clipboard.
+
+#include <cstddef>
+#include <deque>
+#include <string_view>
+
+#include "Engine/Core/Event.h"
+#include "Quillfern/TestingGameplay/LogMessage.h"
+
+namespace Engine {
+class Logger;
+struct LogMessage;
+namespace IO {
+class Clipboard;
+}
+}  // namespace Engine
+
+namespace Quillfern::TestingGameplay {
+
+class GameplayTestSuiteConsole {
+ public:
+  static constexpr std::size_t MaxLog = 100;
+  static constexpr std::size_t MaxKeptLog = 1000;
+
+  GameplayTestSuiteConsole(Engine::Logger& logger, Engine::IO::Clipboard& clipboard);
+  ~GameplayTestSuiteConsole();
+  GameplayTestSuiteConsole(const GameplayTestSuiteConsole&) = delete;
+  GameplayTestSuiteConsole& operator=(const GameplayTestSuiteConsole&) = delete;
+
+  // Stops listening to the log; the messages already held stay.
+  void Dispose();
+
+  void OnHandlerLog(std::string_view message, std::string_view stackTrace, Engine::LogType type);
+  void ClearLogs() { logMessages.clear(); }
+  void CopyLogsToClipboard() const;
+
+  const std::deque<LogMessage>& LogMessages() const { return logMessages; }
+  Engine::Event<const LogMessage&> OnNewLogReceived;
+
+ private:
+  void OnEngineLog(const Engine::LogMessage& message);
+
+  Engine::Logger* logger;
+  Engine::IO::Clipboard& clipboard;
+  std::deque<LogMessage> logMessages;
+};
+
+}  // namespace Quillfern::TestingGameplay
