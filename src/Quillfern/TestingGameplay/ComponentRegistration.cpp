@@ -1,6 +1,10 @@
 #include "Quillfern/TestingGameplay/ComponentRegistration.h"
 
 #include "Engine/Scene/ComponentRegistry.h"
+#include "Engine/UI/Button.h"
+#include "Engine/UI/Image.h"
+#include "Engine/UI/Text.h"
+#include "Quillfern/TestingGameplay/GameplayTestSuiteConsole.h"
 #include "Quillfern/TestingGameplay/GameplayTestSuiteButton.h"
 #include "Quillfern/TestingGameplay/GameplayTestSuiteButtonsContainer.h"
 #include "Quillfern/TestingGameplay/GameplayTestSuiteCheatButtonPanel.h"
