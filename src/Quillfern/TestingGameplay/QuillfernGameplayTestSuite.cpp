@@ -122,7 +122,10 @@ void QuillfernGameplayTestSuite::OnSwitchFPSHandler() {
 void QuillfernGameplayTestSuite::UpdateFPS() {
   deltaTime += (GetTime().UnscaledDeltaTime() - deltaTime) * 0.1f;
   if (auto* text = fpsText.Get(); text != nullptr && deltaTime > 0.0f) {
-    text->SetText(fmt::format("FPS: {0}", static_cast<long long>(std::ceil(1.0f / deltaTime))));
+    // The tolerance keeps float noise in the settled average (1/60 s read as 60.0004 fps) from
+    // rounding a steady 60 up to 61.
+    const double fps = std::ceil(1.0 / static_cast<double>(deltaTime) - 1e-3);
+    text->SetText(fmt::format("FPS: {0}", static_cast<long long>(fps)));
   }
 }
 

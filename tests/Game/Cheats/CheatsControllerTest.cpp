@@ -25,6 +25,7 @@
 #include "Game/Scopes/LocationScopeContext.h"
 #include "Quillfern/Persistence/Storage.h"
 #include "Quillfern/TestingGameplay/GameplayTestSuiteButton.h"
+#include "Quillfern/TestingGameplay/GameplayTestSuiteButtonsContainer.h"
 #include "Quillfern/TestingGameplay/GameplayTestSuiteCheatButtonPanel.h"
 #include "Quillfern/TestingGameplay/GameplayTestSuiteConsole.h"
 #include "Quillfern/TestingGameplay/GameplayTestSuiteConsolePanel.h"
@@ -229,18 +230,20 @@ TEST_F(Cheats, NextLocationThroughThePopupLoadsTheNextLocation) {
   ASSERT_TRUE(StepUntilScene("Location_1"));
 }
 
-// An error shows the mark; the log window hides it, lists the message, and its detail view and
+// An error shows the mark and the log window hides it; the window lists the message, and its detail view and
 // the window's Copy button both go to the clipboard hook.
 TEST_F(Cheats, TheConsoleMarksErrorsAndCopiesToTheClipboard) {
   Engine::GameObject& mark = suite->NotificationImage()->GetGameObject();
+  Engine::GameObject& consoleButton = *app.Scenes().Find("Gameplay Test Suite/Canvas/Popup/Top Bar/Console");
+  // Opened first: a fresh camp may log refusals at error level while it starts.
+  PressSpace();
+  Click(consoleButton);
   EXPECT_FALSE(mark.ActiveSelf());
   app.GetLogger().LogWarning("only a warning");
   EXPECT_FALSE(mark.ActiveSelf());
   app.GetLogger().LogError("Broken thing");
   EXPECT_TRUE(mark.ActiveSelf());
-
-  PressSpace();
-  Click(*app.Scenes().Find("Gameplay Test Suite/Canvas/Popup/Top Bar/Console"));
+  Click(consoleButton);
   EXPECT_FALSE(mark.ActiveSelf());
   EXPECT_TRUE(suite->Popup()->ConsoleWindow()->ActiveSelf());
   EXPECT_FALSE(suite->Popup()->CheatButtonsWindow()->ActiveSelf());
@@ -269,7 +272,9 @@ TEST_F(Cheats, TheConsoleMarksErrorsAndCopiesToTheClipboard) {
   Click(*app.Scenes().Find("Gameplay Test Suite/Canvas/Popup/Console Window/Actions/Clear"));
   for (const auto& message : suite->Console()->LogMessages()) EXPECT_NE(message.Message, "Broken thing");
   for (const auto& view : panel.LogItemsManager()->ActivePoolLog()) {
-    if (view.Get()->Message().Message == "Broken thing") EXPECT_FALSE(view.Get()->GetGameObject().ActiveSelf());
+    if (view.Get()->Message().Message == "Broken thing") {
+      EXPECT_FALSE(view.Get()->GetGameObject().ActiveSelf());
+    }
   }
 }
 

@@ -200,7 +200,7 @@ TEST_F(Suite, WithoutASuiteInstanceWarnsAndAnswersNothing) {
 // then C; the tab names compare exactly.
 TEST_F(Suite, ButtonsGroupByTabInRegistrationOrder) {
   auto& object = app.Scenes().GetActiveScene().CreateGameObject("Suite");
-  auto* suite = object.AddComponent<QuillfernGameplayTestSuite>();
+  auto* suite = &object.AddComponent<QuillfernGameplayTestSuite>();
   EXPECT_EQ(QuillfernGameplayTestSuite::Instance(app), suite);
   suite->AddButton("Location", "A", {});
   suite->AddButton("Resources", "B", {});
@@ -223,8 +223,8 @@ TEST_F(Suite, ButtonsGroupByTabInRegistrationOrder) {
 TEST_F(Suite, TheFpsCounterSettlesOnTheFrameRate) {
   auto& object = app.Scenes().GetActiveScene().CreateGameObject("Suite");
   auto& label = app.Scenes().GetActiveScene().CreateGameObject("FPS");
-  auto* text = label.AddComponent<Engine::UI::Text>();
-  auto* suite = object.AddComponent<QuillfernGameplayTestSuite>();
+  auto* text = &label.AddComponent<Engine::UI::Text>();
+  auto* suite = &object.AddComponent<QuillfernGameplayTestSuite>();
   Engine::Ref<Engine::UI::Text> ref(text);
   // No template here: the label is wired the way a template's reference would be.
   std::get<1>(QuillfernGameplayTestSuite::Fields()).Of(*suite) = ref;
