@@ -25,6 +25,9 @@ void GameplayTestSuiteCheatButtonPanel::Init(const std::vector<TabButtonInfo>& t
       GetLogger().LogError("GameplayTestSuiteCheatButtonPanel: the tab or container template has no view", this);
       return;
     }
+    // Named after the tab, so a test or a scripted press finds "Tabs/Resources" by its path.
+    tabObject->SetName(tab.Name);
+    containerObject->SetName(tab.Name);
     tabButton->Init(tab.Name, static_cast<int>(i));
     tabButton->OnSwitchTabButton.Add(this, &GameplayTestSuiteCheatButtonPanel::SwitchTabButton);
     containerObject->SetActive(false);

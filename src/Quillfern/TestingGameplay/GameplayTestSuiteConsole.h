@@ -11,9 +11,13 @@
 //   3. OnNewLogReceived is raised with the new message.
 //
 // CopyLogsToClipboard hands every message, as message + " " + stack trace, to the clipboard.
+//
+// The first MaxLog + 1 entries are made up front with room for a typical line, and once the
+// list is full a message reuses the oldest entry's buffers, so a game that logs now and then
+// in its steady frames allocates nothing for the console (a longer line grows its buffer once).
 
 #include <cstddef>
-#include <deque>
+#include <vector>
 #include <string_view>
 
 #include "Engine/Core/Event.h"
@@ -43,18 +47,28 @@ class GameplayTestSuiteConsole {
   void Dispose();
 
   void OnHandlerLog(std::string_view message, std::string_view stackTrace, Engine::LogType type);
-  void ClearLogs() { logMessages.clear(); }
+  void ClearLogs();
   void CopyLogsToClipboard() const;
 
-  const std::deque<LogMessage>& LogMessages() const { return logMessages; }
+  const std::vector<LogMessage>& LogMessages() const { return logMessages; }
   Engine::Event<const LogMessage&> OnNewLogReceived;
 
  private:
   void OnEngineLog(const Engine::LogMessage& message);
+  // The entry the next message is written to: the oldest one moved to the end when the list
+  // must drop one, else a new one.
+  LogMessage& NextEntry(Engine::LogType type);
+  void Raise(const LogMessage& entry);
 
   Engine::Logger* logger;
   Engine::IO::Clipboard& clipboard;
-  std::deque<LogMessage> logMessages;
+  std::vector<LogMessage> logMessages;
+  // Entries made up front and not yet in use (cleared ones return here).
+  std::vector<LogMessage> spare;
+  // What listeners are handed: a copy, since a listener that logs changes the list; kept so
+  // the copy reuses its buffers. A nested message gets a copy of its own.
+  LogMessage raised;
+  int raising = 0;
 };
 
 }  // namespace Quillfern::TestingGameplay

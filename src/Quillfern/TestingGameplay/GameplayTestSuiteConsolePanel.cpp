@@ -24,9 +24,9 @@ void GameplayTestSuiteConsolePanel::OnDestroy() {
   }
 }
 
-void GameplayTestSuiteConsolePanel::ShowLog(const std::deque<LogMessage>& logMessages) {
+void GameplayTestSuiteConsolePanel::ShowLog(const std::vector<LogMessage>& logMessages) {
   // A copy: making rows may log, which appends to the list being walked.
-  const std::deque<LogMessage> shown = logMessages;
+  const std::vector<LogMessage> shown = logMessages;
   for (const LogMessage& message : shown) NewLogHandler(message);
 }
 

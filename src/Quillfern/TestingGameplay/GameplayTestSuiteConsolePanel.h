@@ -10,7 +10,7 @@
 #include "Engine/Reflection/Fields.h"
 #include "Quillfern/TestingGameplay/LogMessage.h"
 
-#include <deque>
+#include <vector>
 
 namespace Engine::UI {
 class Button;
@@ -25,7 +25,7 @@ class GameplayTestSuiteLogItemsManager;
 class GameplayTestSuiteConsolePanel : public Engine::Component {
  public:
   void Init(GameplayTestSuiteConsole& console);
-  void ShowLog(const std::deque<LogMessage>& logMessages);
+  void ShowLog(const std::vector<LogMessage>& logMessages);
   void NewLogHandler(const LogMessage& logMessage);
   void ShowLogItemPopup(const LogMessage& logMessage, const Engine::Color& logColor);
   void ClearLog();

@@ -168,7 +168,7 @@ TEST_F(Cheats, SpaceOpensThePopupWithTheRegisteredTabs) {
   EXPECT_FALSE(Panel().ButtonContainers()[1].Get()->GetGameObject().ActiveSelf());
   EXPECT_EQ(Panel().ButtonContainers()[1].Get()->ButtonsParent().ChildCount(), 20u);
 
-  Click(Panel().TabButtons()[1].Get()->GetGameObject());
+  Click(*app.Scenes().Find("Gameplay Test Suite/Canvas/Popup/Cheats Window/Tabs/Resources"));
   EXPECT_FALSE(Panel().ButtonContainers()[0].Get()->GetGameObject().ActiveSelf());
   EXPECT_TRUE(Panel().ButtonContainers()[1].Get()->GetGameObject().ActiveSelf());
   EXPECT_FLOAT_EQ(Panel().TabButtons()[1].Get()->Alfa(), 0.8f);
@@ -212,7 +212,7 @@ TEST_F(Cheats, NoMovePastTheFirstOrTheLastLocation) {
 TEST_F(Cheats, NextLocationThroughThePopupLoadsTheNextLocation) {
   PressSpace();
   Engine::GameObject* next = app.Scenes().Find(
-      "Gameplay Test Suite/Canvas/Popup/Cheats Window/Pages/Page/Next Location");
+      "Gameplay Test Suite/Canvas/Popup/Cheats Window/Pages/Location/Next Location");
   ASSERT_NE(next, nullptr);
   ASSERT_TRUE(next->ActiveInHierarchy());
   Click(*next);
