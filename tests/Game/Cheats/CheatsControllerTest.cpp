@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -178,6 +179,45 @@ TEST_F(Cheats, SpaceOpensThePopupWithTheRegisteredTabs) {
   Click(*app.Scenes().Find("Gameplay Test Suite/Canvas/Popup/Top Bar/Close"));
   EXPECT_FALSE(popup.IsShown());
   EXPECT_EQ(closed, 1);
+}
+
+// A shake read from the engine's input opens the popup; the same jolt below 2 g does not.
+TEST_F(Cheats, AShakeOpensThePopup) {
+  GameplayTestSuitePopup& popup = *suite->Popup();
+  app.GetInput().SetAcceleration({1.5f, 0, 0});
+  Step();
+  EXPECT_FALSE(popup.IsShown());
+  app.GetInput().SetAcceleration({0, 0, 0});
+  Step(120);  // the slow average settles again
+  app.GetInput().SetAcceleration({0, 2.5f, 0});
+  Step();
+  EXPECT_TRUE(popup.IsShown());
+}
+
+// A second console (its scene opened again) gives way to the first, which stays the Instance.
+TEST_F(Cheats, ASecondConsoleDestroysItself) {
+  ASSERT_NE(app.Scenes().Instantiate("TestingGameplay/GameplayTestSuite"), nullptr);
+  Step();
+  EXPECT_EQ(QuillfernGameplayTestSuite::Instance(app), suite);
+  EXPECT_EQ(app.Scenes().FindObjectsOfType<QuillfernGameplayTestSuite>(true).size(), 1u);
+  PressSpace();
+  EXPECT_TRUE(suite->Popup()->IsShown());
+}
+
+// Titles are the buttons' keys: a second "coin +10" (on another tab) is refused with an error,
+// and the first keeps its place and its action.
+TEST_F(Cheats, ATitleRegisteredTwiceIsRefused) {
+  TestSupport::LogCapture log(app.GetLogger());
+  int extra = 0;
+  suite->AddButton("Extra", "coin +10", [&] { ++extra; });
+  PressSpace();
+  EXPECT_THAT(log.Errors(), testing::Contains(testing::HasSubstr("a button titled \"coin +10\" exists already")));
+  ASSERT_EQ(Panel().ButtonContainers().size(), 3u);
+  EXPECT_EQ(Panel().ButtonContainers()[2].Get()->ButtonsParent().ChildCount(), 0u);
+  Resources().SetResource("coin", 0);
+  Button("coin +10").OnClick();
+  EXPECT_EQ(Resources().GetResource("coin"), 10);
+  EXPECT_EQ(extra, 0);
 }
 
 TEST_F(Cheats, CoinButtonsAddAndReset) {
