@@ -55,15 +55,15 @@ class FakeClipboard final : public Engine::IO::Clipboard {
 };
 
 // The shipped game booted into Location_1 with the console of the first scene.
-class Cheats : public testing::Test {
+class LocationCheats : public testing::Test {
  protected:
   static constexpr float Frame = 1.0f / 60.0f;
 
-  Cheats() : app(TestSupport::SettingsFor(fs::path(MERGECAMP_SOURCE_DIR) / "data", data.Path())) {
+  LocationCheats() : app(TestSupport::SettingsFor(fs::path(MERGECAMP_SOURCE_DIR) / "data", data.Path())) {
     Game::RegisterGameTypes(app);
     app.SetClipboard(std::make_unique<FakeClipboard>(&clipboard));
   }
-  ~Cheats() override { app.Quitting.Invoke(); }
+  ~LocationCheats() override { app.Quitting.Invoke(); }
 
   void SetUp() override {
     ASSERT_TRUE(app.Scenes().LoadSceneNow("Boot").Loaded);
@@ -121,7 +121,7 @@ class Cheats : public testing::Test {
   QuillfernGameplayTestSuite* suite = nullptr;
 };
 
-TEST_F(Cheats, TheLocationRegistersBothTabsWithTheirButtonsInOrder) {
+TEST_F(LocationCheats, TheLocationRegistersBothTabsWithTheirButtonsInOrder) {
   std::vector<std::string> resources;
   for (const char* id : {"coin", "wood", "potion", "book", "gem"}) {
     for (const char* amount : {"10", "100", "1000"}) resources.push_back(std::string(id) + " +" + amount);
@@ -150,7 +150,7 @@ TEST_F(Cheats, TheLocationRegistersBothTabsWithTheirButtonsInOrder) {
 
 // The space key opens the popup built from those registrations: two tabs, the first shown at
 // the pressed alpha, and a button per title under its tab's page.
-TEST_F(Cheats, SpaceOpensThePopupWithTheRegisteredTabs) {
+TEST_F(LocationCheats, SpaceOpensThePopupWithTheRegisteredTabs) {
   GameplayTestSuitePopup& popup = *suite->Popup();
   int opened = 0;
   auto subscription = Engine::Subscribe(suite->OnOpenedTestPopupEvent, [&] { ++opened; });
@@ -182,7 +182,7 @@ TEST_F(Cheats, SpaceOpensThePopupWithTheRegisteredTabs) {
 }
 
 // A shake read from the engine's input opens the popup; the same jolt below 2 g does not.
-TEST_F(Cheats, AShakeOpensThePopup) {
+TEST_F(LocationCheats, AShakeOpensThePopup) {
   GameplayTestSuitePopup& popup = *suite->Popup();
   app.GetInput().SetAcceleration({1.5f, 0, 0});
   Step();
@@ -195,7 +195,7 @@ TEST_F(Cheats, AShakeOpensThePopup) {
 }
 
 // A second console (its scene opened again) gives way to the first, which stays the Instance.
-TEST_F(Cheats, ASecondConsoleDestroysItself) {
+TEST_F(LocationCheats, ASecondConsoleDestroysItself) {
   ASSERT_NE(app.Scenes().Instantiate("TestingGameplay/GameplayTestSuite"), nullptr);
   Step();
   EXPECT_EQ(QuillfernGameplayTestSuite::Instance(app), suite);
@@ -206,7 +206,7 @@ TEST_F(Cheats, ASecondConsoleDestroysItself) {
 
 // Titles are the buttons' keys: a second "coin +10" (on another tab) is refused with an error,
 // and the first keeps its place and its action.
-TEST_F(Cheats, ATitleRegisteredTwiceIsRefused) {
+TEST_F(LocationCheats, ATitleRegisteredTwiceIsRefused) {
   TestSupport::LogCapture log(app.GetLogger());
   int extra = 0;
   suite->AddButton("Extra", "coin +10", [&] { ++extra; });
@@ -220,7 +220,7 @@ TEST_F(Cheats, ATitleRegisteredTwiceIsRefused) {
   EXPECT_EQ(extra, 0);
 }
 
-TEST_F(Cheats, CoinButtonsAddAndReset) {
+TEST_F(LocationCheats, CoinButtonsAddAndReset) {
   PressSpace();
   Resources().SetResource("coin", 0);
   Button("coin +1000").OnClick();
@@ -234,7 +234,7 @@ TEST_F(Cheats, CoinButtonsAddAndReset) {
 }
 
 // Prev in location 1 and Next in the last location leave the progress and load nothing.
-TEST_F(Cheats, NoMovePastTheFirstOrTheLastLocation) {
+TEST_F(LocationCheats, NoMovePastTheFirstOrTheLastLocation) {
   PressSpace();
   Button("Prev Location").OnClick();
   EXPECT_EQ(Progress().CurrentLocation, 1);
@@ -249,7 +249,7 @@ TEST_F(Cheats, NoMovePastTheFirstOrTheLastLocation) {
 
 // Through the booted game: space, the Next Location button pressed with the pointer, and the
 // next location loads; the same console, refreshed, then reaches that location's services.
-TEST_F(Cheats, NextLocationThroughThePopupLoadsTheNextLocation) {
+TEST_F(LocationCheats, NextLocationThroughThePopupLoadsTheNextLocation) {
   PressSpace();
   Engine::GameObject* next = app.Scenes().Find(
       "Gameplay Test Suite/Canvas/Popup/Cheats Window/Pages/Location/Next Location");
@@ -272,7 +272,7 @@ TEST_F(Cheats, NextLocationThroughThePopupLoadsTheNextLocation) {
 
 // An error shows the mark and the log window hides it; the window lists the message, and its detail view and
 // the window's Copy button both go to the clipboard hook.
-TEST_F(Cheats, TheConsoleMarksErrorsAndCopiesToTheClipboard) {
+TEST_F(LocationCheats, TheConsoleMarksErrorsAndCopiesToTheClipboard) {
   Engine::GameObject& mark = suite->NotificationImage()->GetGameObject();
   Engine::GameObject& consoleButton = *app.Scenes().Find("Gameplay Test Suite/Canvas/Popup/Top Bar/Console");
   // Opened first: a fresh camp may log refusals at error level while it starts.
@@ -315,6 +315,31 @@ TEST_F(Cheats, TheConsoleMarksErrorsAndCopiesToTheClipboard) {
     if (view.Get()->Message().Message == "Broken thing") {
       EXPECT_FALSE(view.Get()->GetGameObject().ActiveSelf());
     }
+  }
+}
+
+// The log window's rows: past 100 a new message reuses the oldest row that shows neither an
+// error nor an exception, so 150 lines leave 101 rows; 120 errors then take over the rows of
+// lines and add rows of their own once every row shows an error.
+TEST_F(LocationCheats, TheLogRowsAreReusedButNeverThoseOfErrors) {
+  PressSpace();
+  Click(*app.Scenes().Find("Gameplay Test Suite/Canvas/Popup/Top Bar/Console"));
+  auto& rows = *suite->Popup()->ConsolePanel()->LogItemsManager();
+  for (int i = 0; i < 150; ++i) app.GetLogger().Log("line " + std::to_string(i));
+  ASSERT_EQ(rows.ActivePoolLog().size(), 101u);
+  EXPECT_EQ(rows.ActivePoolLog().back().Get()->Message().Message, "line 149");
+  const Engine::Transform& last = rows.ActivePoolLog().back().Get()->GetTransform();
+  ASSERT_NE(last.Parent(), nullptr);
+  EXPECT_EQ(&last.Parent()->GetChild(last.Parent()->ChildCount() - 1), &last) << "a reused row moves to the end";
+
+  // The errors a fresh camp logged while it started keep their rows too.
+  std::size_t earlierErrors = 0;
+  for (const auto& row : rows.ActivePoolLog()) earlierErrors += row.Get()->LogType() == Engine::LogType::Error ? 1 : 0;
+  for (int i = 0; i < 120; ++i) app.GetLogger().LogError("error " + std::to_string(i));
+  ASSERT_EQ(rows.ActivePoolLog().size(), 120u + earlierErrors);
+  for (const auto& row : rows.ActivePoolLog()) {
+    EXPECT_EQ(row.Get()->LogType(), Engine::LogType::Error);
+    EXPECT_TRUE(row.Get()->GetGameObject().ActiveSelf());
   }
 }
 

@@ -36,7 +36,7 @@ class FakeClipboard final : public Engine::IO::Clipboard {
   int copies = 0;
 };
 
-class Console : public testing::Test {
+class GameplayConsole : public testing::Test {
  protected:
   Engine::Logger logger;
   FakeClipboard clipboard;
@@ -46,7 +46,7 @@ class Console : public testing::Test {
 // What the list holds after a run of messages: ordinary lines make room once there are more
 // than 100, errors and exceptions never do, and a later ordinary line drops the oldest message
 // whatever its type.
-TEST_F(Console, TheLimitDropsTheOldestButNeverForAnErrorOrException) {
+TEST_F(GameplayConsole, TheLimitDropsTheOldestButNeverForAnErrorOrException) {
   struct Case {
     const char* Name;
     std::vector<std::pair<LogType, int>> Runs;  // (type, count) in order
@@ -76,7 +76,7 @@ TEST_F(Console, TheLimitDropsTheOldestButNeverForAnErrorOrException) {
   }
 }
 
-TEST_F(Console, EachMessageIsRaisedWithItsTextOriginAndType) {
+TEST_F(GameplayConsole, EachMessageIsRaisedWithItsTextOriginAndType) {
   std::vector<Quillfern::TestingGameplay::LogMessage> received;
   auto subscription = Engine::Subscribe(console.OnNewLogReceived, [&](const auto& message) { received.push_back(message); });
   logger.SetFrame(7);
@@ -87,14 +87,14 @@ TEST_F(Console, EachMessageIsRaisedWithItsTextOriginAndType) {
   EXPECT_EQ(received[0].Type, LogType::Warning);
 }
 
-TEST_F(Console, CopyJoinsMessageAndOriginWithNothingBetweenEntries) {
+TEST_F(GameplayConsole, CopyJoinsMessageAndOriginWithNothingBetweenEntries) {
   console.OnHandlerLog("first", "at a", LogType::Log);
   console.OnHandlerLog("second", "at b", LogType::Error);
   console.CopyLogsToClipboard();
   EXPECT_EQ(clipboard.text, "first at asecond at b");
 }
 
-TEST_F(Console, DisposeStopsTheCaptureAndKeepsWhatItHas) {
+TEST_F(GameplayConsole, DisposeStopsTheCaptureAndKeepsWhatItHas) {
   logger.Log("before");
   console.Dispose();
   logger.Log("after");
@@ -183,14 +183,14 @@ TEST(ShakeDetectorTest, ASecondInitDoesNotSquareAgainAndASlowTiltIsNoShake) {
   EXPECT_EQ(shakes, 0);
 }
 
-class Suite : public testing::Test {
+class GameplaySuite : public testing::Test {
  protected:
-  Suite() : app(TestSupport::SettingsFor(data.Path())) {}
+  GameplaySuite() : app(TestSupport::SettingsFor(data.Path())) {}
   TestSupport::TempDir data;
   Engine::Application app;
 };
 
-TEST_F(Suite, WithoutASuiteInstanceWarnsAndAnswersNothing) {
+TEST_F(GameplaySuite, WithoutASuiteInstanceWarnsAndAnswersNothing) {
   TestSupport::LogCapture log(app.GetLogger());
   EXPECT_EQ(QuillfernGameplayTestSuite::Instance(app), nullptr);
   EXPECT_EQ(log.Warnings(), std::vector<std::string>{"QuillfernGameplayTestSuite: plugin isn't initialized."});
@@ -198,7 +198,7 @@ TEST_F(Suite, WithoutASuiteInstanceWarnsAndAnswersNothing) {
 
 // A, B, C on tabs Location, Resources, Location: two tabs in first-use order, Location with A
 // then C; the tab names compare exactly.
-TEST_F(Suite, ButtonsGroupByTabInRegistrationOrder) {
+TEST_F(GameplaySuite, ButtonsGroupByTabInRegistrationOrder) {
   auto& object = app.Scenes().GetActiveScene().CreateGameObject("Suite");
   auto* suite = &object.AddComponent<QuillfernGameplayTestSuite>();
   EXPECT_EQ(QuillfernGameplayTestSuite::Instance(app), suite);
@@ -220,7 +220,7 @@ TEST_F(Suite, ButtonsGroupByTabInRegistrationOrder) {
 
 // The smoothed frame time starts at 0 and approaches the frame time by a tenth each frame: the
 // counter reads very high at first and FPS: 60 after a few seconds at 1/60 s.
-TEST_F(Suite, TheFpsCounterSettlesOnTheFrameRate) {
+TEST_F(GameplaySuite, TheFpsCounterSettlesOnTheFrameRate) {
   auto& object = app.Scenes().GetActiveScene().CreateGameObject("Suite");
   auto& label = app.Scenes().GetActiveScene().CreateGameObject("FPS");
   auto* text = &label.AddComponent<Engine::UI::Text>();
