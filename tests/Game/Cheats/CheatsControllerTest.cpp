@@ -3,6 +3,7 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -316,6 +317,20 @@ TEST_F(LocationCheats, TheConsoleMarksErrorsAndCopiesToTheClipboard) {
       EXPECT_FALSE(view.Get()->GetGameObject().ActiveSelf());
     }
   }
+}
+
+// A button kept by the console after its controller went (the location unloading) does nothing.
+TEST_F(LocationCheats, AButtonOfAGoneControllerDoesNothing) {
+  auto controller = std::make_unique<Game::Cheats::Controller::CheatsController>(suite, nullptr, &Resources());
+  controller->Start();
+  const std::function<void()> addTen = suite->TabButtons()[1].TestButtonsByTab[0].ButtonCallback;
+  ASSERT_EQ(suite->TabButtons()[1].TestButtonsByTab[0].TitleText, "coin +10");
+  Resources().SetResource("coin", 0);
+  addTen();
+  EXPECT_EQ(Resources().GetResource("coin"), 10);
+  controller.reset();
+  addTen();
+  EXPECT_EQ(Resources().GetResource("coin"), 10);
 }
 
 // The log window's rows: past 100 a new message reuses the oldest row that shows neither an
