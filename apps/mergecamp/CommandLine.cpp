@@ -112,6 +112,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments, const En
   auto* frames = cli.add_option("--frames", frameLimit, "Stop after N frames");
   auto* seconds = cli.add_option("--seconds", secondsLimit, "Stop after S seconds of game time");
   cli.add_flag("--autoplay", options.Autoplay, "Let the bot play");
+  cli.add_flag("--open-console", options.OpenConsole,
+               "Open the developer console (the space key) once the first location runs");
   cli.add_flag("--balancer", options.Balancer,
                "Open the balance start screen first: reload the tables, keep and restore save snapshots");
   std::string windowSize;

@@ -21,6 +21,9 @@ struct Options {
   std::optional<std::int64_t> Frames;
   std::optional<double> Seconds;
   bool Autoplay = false;
+  // Press the space key once the first location scene runs, which opens the developer console:
+  // a screenshot of the console (with --press for its windows) needs no hand at the keyboard.
+  bool OpenConsole = false;
   // Open the balance start screen (scene "Balancer") before the game's first scene.
   bool Balancer = false;
   // The window's size in points (--window); also the screen of a headless screenshot.

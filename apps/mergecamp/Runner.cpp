@@ -14,6 +14,8 @@
 
 #include "Engine/Application.h"
 #include "Engine/IO/XdgUrlOpener.h"
+#include "Engine/Input/KeyCode.h"
+#include "Frontend/SdlClipboard.h"
 #include "Engine/Scene/PlayerLoop.h"
 #include "Engine/Scene/SceneManager.h"
 #include "Engine/UI/Button.h"
@@ -74,6 +76,36 @@ class ScriptedPresses {
   Engine::Application& app;
   const std::vector<std::string>& paths;
   std::size_t next = 0;
+};
+
+// --open-console: the space key, pressed for one frame once a location scene is the active one
+// and has run a frame, as a tester's hand would.
+class ConsoleOpener {
+ public:
+  ConsoleOpener(Engine::Application& application, bool wanted) : app(application), pending(wanted) {}
+
+  void BeforeFrame() {
+    if (held) {
+      app.GetInput().ReleaseKey(Engine::KeyCode::Space);
+      held = false;
+      return;
+    }
+    if (!pending) return;
+    if (app.Scenes().GetActiveScene().GetName().rfind("Location_", 0) != 0) {
+      framesInLocation = 0;
+      return;
+    }
+    if (++framesInLocation < 2) return;
+    app.GetInput().PressKey(Engine::KeyCode::Space);
+    held = true;
+    pending = false;
+  }
+
+ private:
+  Engine::Application& app;
+  bool pending;
+  bool held = false;
+  int framesInLocation = 0;
 };
 
 RunOutcome Failure(int code, std::string message) {
@@ -138,6 +170,7 @@ RunOutcome RunGame(const Options& options) {
                              app.GetScreen().Height(), display->GetWindow()->RendererName()));
       // Only a desktop session has a browser to open the settings window's links in.
       app.SetUrlOpener(std::make_unique<Engine::IO::XdgUrlOpener>(logger));
+      app.SetClipboard(std::make_unique<Frontend::SdlClipboard>(logger));
       audio = std::make_unique<Frontend::MixerAudio>(logger);
       app.SetAudioBackend(std::make_unique<Frontend::MixerAudioBackend>(
           *audio, options.ContentDir, &app.Services().Get<Engine::GeneratedAudioClips>()));
@@ -194,6 +227,7 @@ RunOutcome RunGame(const Options& options) {
   auto& time = app.GetTime();
   auto& loop = app.Loop();
   ScriptedPresses presses(app, options.Presses);
+  ConsoleOpener consoleOpener(app, options.OpenConsole);
   const auto limitReached = [&] {
     if (options.Frames && time.FrameCount() >= *options.Frames) return true;
     // A small tolerance: 60 frames of 1/60 s make one second although the float sum is short.
@@ -215,6 +249,7 @@ RunOutcome RunGame(const Options& options) {
           first ? static_cast<float>(period.count()) : std::chrono::duration<float>(frameStart - last).count();
       first = false;
       last = frameStart;
+      consoleOpener.BeforeFrame();
       presses.BeforeFrame();
       loop.Step(delta);
       display->Draw();
@@ -223,6 +258,7 @@ RunOutcome RunGame(const Options& options) {
     }
   } else {
     while (!limitReached() && !app.IsQuitRequested() && !stopRequested.load() && chainError.empty()) {
+      consoleOpener.BeforeFrame();
       presses.BeforeFrame();
       loop.Step(HeadlessFrameTime);
     }

@@ -8,6 +8,7 @@
 #include "Engine/Assets/AssetRegistry.h"
 #include "Engine/Audio/SilentAudioBackend.h"
 #include "Engine/EngineComponents.h"
+#include "Engine/IO/LoggingClipboard.h"
 #include "Engine/IO/LoggingUrlOpener.h"
 #include "Engine/Navigation/NavMesh.h"
 #include "Engine/Net/CurlHttpClient.h"
@@ -42,6 +43,7 @@ Application::Application(ApplicationSettings applicationSettings)
       navMesh(std::make_unique<NavMesh>(*this)),
       audioBackend(std::make_unique<SilentAudioBackend>()),
       urlOpener(std::make_unique<IO::LoggingUrlOpener>(logger)),
+      clipboard(std::make_unique<IO::LoggingClipboard>(logger)),
       assets(std::make_unique<AssetRegistry>(*this)),
       scenes(std::make_unique<SceneManager>(*this)),
       services(std::make_unique<ServiceStore>(*this)) {
@@ -131,6 +133,14 @@ void Application::SetUrlOpener(std::unique_ptr<IO::UrlOpener> opener) {
     return;
   }
   urlOpener = std::move(opener);
+}
+
+void Application::SetClipboard(std::unique_ptr<IO::Clipboard> value) {
+  if (value == nullptr) {
+    logger.LogError("SetClipboard: a null clipboard is refused; the current one stays");
+    return;
+  }
+  clipboard = std::move(value);
 }
 
 void Application::SetAudioBackend(std::unique_ptr<IAudioBackend> backend) {

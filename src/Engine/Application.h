@@ -41,6 +41,7 @@ namespace UI {
 class CanvasSystem;
 }
 namespace IO {
+class Clipboard;
 class UrlOpener;
 }
 
@@ -104,6 +105,10 @@ class Application {
   // end sets its own. Null is refused.
   IO::UrlOpener& GetUrlOpener() { return *urlOpener; }
   void SetUrlOpener(std::unique_ptr<IO::UrlOpener> opener);
+  // The system clipboard: a LoggingClipboard (keeps the text, logs a line) until the front end
+  // sets its own. Null is refused.
+  IO::Clipboard& GetClipboard() { return *clipboard; }
+  void SetClipboard(std::unique_ptr<IO::Clipboard> value);
 
   // Runs one frame that took realDelta seconds of real time.
   void Step(float realDelta);
@@ -173,6 +178,7 @@ class Application {
   // Its requests outlive it safely (they read done with an error), so its place is free.
   std::unique_ptr<HttpClient> http;
   std::unique_ptr<IO::UrlOpener> urlOpener;
+  std::unique_ptr<IO::Clipboard> clipboard;
   // Outlives the scenes and the services, which may read their assets while they go.
   std::unique_ptr<AssetRegistry> assets;
   // After the loop: its objects use everything above while they are torn down.

@@ -46,6 +46,7 @@
 #include "Game/Tycoon/ComponentRegistration.h"
 #include "Game/Tycoon/Data/BuildingsInfo.h"
 #include "Game/Tycoon/Data/WorkersInfo.h"
+#include "Quillfern/TestingGameplay/ComponentRegistration.h"
 
 namespace Game {
 
@@ -56,6 +57,7 @@ void RegisterGameTypes(Engine::Application& app) {
   Camera::RegisterComponents(components);
   Merge::RegisterComponents(components);
   Tycoon::RegisterComponents(components);
+  Quillfern::TestingGameplay::RegisterComponents(components);
   components.Register<Scopes::ProjectRootScopeContext>("ProjectRootScopeContext");
   components.Register<Scopes::LocationScopeContext>("LocationScopeContext");
   components.Register<Core::Controller::DisplayInitializer>("DisplayInitializer");

@@ -49,11 +49,13 @@ TEST_F(CommandLine, DefaultsFollowTheEnvironment) {
 
 TEST_F(CommandLine, GoodValuesAreParsed) {
   const auto result = Parse({"--headless", "--frames", "120", "--seconds", "2.5", "--seed", "18446744073709551615",
-                             "--log-level", "error", "--scene", "Showroom", "--autoplay", "--language", "ru"});
+                             "--log-level", "error", "--scene", "Showroom", "--autoplay", "--language", "ru",
+                             "--open-console"});
   ASSERT_EQ(result.Action, ParseResult::Outcome::Run) << result.Error;
   const auto& options = result.Parsed;
   EXPECT_TRUE(options.Headless);
   EXPECT_TRUE(options.Autoplay);
+  EXPECT_TRUE(options.OpenConsole);
   EXPECT_EQ(options.Frames, 120);
   EXPECT_EQ(options.Seconds, 2.5);
   EXPECT_EQ(options.Seed, 18446744073709551615ULL);

@@ -11,6 +11,7 @@
 #include "Game/Battle/Controller/UnitStatsController.h"
 #include "Game/Economy/Controller/ResourcesController.h"
 #include "Game/Camera/Controller/CameraMoveController.h"
+#include "Game/Cheats/Controller/CheatsController.h"
 #include "Game/Merge/Controller/MergeGridUnitsController.h"
 #include "Game/Merge/ViewController/MergeGridViewController.h"
 
@@ -40,6 +41,7 @@ void LocationScopeContext::RegisterServices(Engine::DI::ContainerBuilder& builde
       .AsImplementedInterfaces<Merge::Controller::IMergeUnitsController>()
       .AsSelf()
       .WithParameter("mergeSound", mergeSound);
+  builder.Register<Cheats::Controller::CheatsController>().AsImplementedInterfaces().AsSelf();
   if (Engine::Camera* camera = locationCamera.Get()) {
     builder.RegisterComponent(camera).AsSelf();
   } else {
@@ -83,6 +85,7 @@ void LocationScopeContext::RegisterServices(Engine::DI::ContainerBuilder& builde
     resolver.Resolve<Battle::Controller::UnitStatsController>();
     resolver.Resolve<Battle::Controller::UnitBuffController>();
     resolver.Resolve<Merge::Controller::MergeGridUnitsController>();
+    resolver.Resolve<Cheats::Controller::CheatsController>();
   });
 }
 

@@ -42,8 +42,10 @@ TEST(LocationCameraAreas, AreShippedInEveryLocation) {
     EXPECT_TRUE(loaded.Problems.empty()) << name << testing::PrintToString(loaded.Problems);
     // The areas find their controller and register without a complaint. Loaded on its own, the
     // location has no storage and no balance: only the unit statistics' missing save and the
-    // battle's missing progress and templates may be reported.
-    EXPECT_TRUE(log.Warnings().empty()) << name << testing::PrintToString(log.Warnings());
+    // battle's missing progress and templates may be reported, and, without the first scene's
+    // developer console, the cheats' note that there is none.
+    EXPECT_THAT(log.Warnings(), testing::Each(testing::StrEq("QuillfernGameplayTestSuite: plugin isn't initialized.")))
+        << name;
     EXPECT_THAT(log.Errors(), testing::Each(testing::AnyOf("BattleSlot not found.", "ProgressSlot not found!",
                                                            "BattleEntityObjectsContainer not found.")))
         << name;

@@ -159,6 +159,8 @@ TEST(ShippedScopes, RegisterWhatTheyList) {
                                       "Game::Merge::Controller::MergeGridUnitsController as "
                                       "Game::Merge::Controller::IMergeUnitsController, Engine::DI::IStartable, "
                                       "Game::Merge::Controller::MergeGridUnitsController",
+                                      "Game::Cheats::Controller::CheatsController as Engine::DI::IStartable, "
+                                      "Game::Cheats::Controller::CheatsController",
                                       "Engine::Camera as Engine::Camera",
                                       "Game::Merge::ViewController::MergeGridViewController as "
                                       "Game::Merge::ViewController::IMergeCellsController, "
