@@ -51,6 +51,8 @@ class UpgradeWindowsFixture : public EconomyTesting::BootedLocation {
     ASSERT_NE(limitButton, nullptr);
     app.Step(Frame);  // the location's first frame starts its objects
     ASSERT_TRUE(window->IsInited()) << "the window makes its rows when it starts";
+    // The spawn panel writes the location's kinds on a fresh save; each test lays out its own.
+    battleSlot->CollectionDataList.clear();
   }
 
   void SetCoins(double coins) { resources->SetResource("coin", coins); }
