@@ -1,6 +1,7 @@
 #include "Game/Battle/ComponentRegistration.h"
 
 #include "Engine/Scene/ComponentRegistry.h"
+#include "Game/Battle/UI/HudComponentRegistration.h"
 #include "Game/Battle/ViewController/AttackAnimationHandler.h"
 #include "Game/Battle/ViewController/BattleArea.h"
 #include "Game/Battle/ViewController/EnemyStateMachine.h"
@@ -25,6 +26,7 @@ void RegisterComponents(Engine::ComponentRegistry& registry) {
   registry.Register<ViewController::EntityAnimatorViewController>("EntityAnimatorViewController");
   registry.Register<ViewController::AttackAnimationHandler>("AttackAnimationHandler");
   registry.Register<ViewController::BattleArea>("BattleArea");
+  UI::RegisterHudComponents(registry);
 }
 
 }  // namespace Game::Battle
