@@ -238,6 +238,16 @@ TEST_F(BattleHudLocation, HitPointChangesFloatAsSignedNumbers) {
     Run(0.75f + 3 * Frame);
     EXPECT_TRUE(ChangeNumbers(*bar).empty()) << "gone after 1.5 x 0.5 s";
   }
+  // One after another, the changes reused one copy: the template and it are all the bar holds.
+  int copies = 0;
+  for (auto* text : bar->GetGameObject().GetComponentsInChildren<Engine::UI::Text>(true)) {
+    copies += text->GetGameObject().GetName() == "Change" ? 1 : 0;
+  }
+  EXPECT_EQ(copies, 2);
+  // Overlapping changes each get a number of their own.
+  damage->OnUnitHitPointsChangedEvent.Invoke(enemy, -1);
+  damage->OnUnitHitPointsChangedEvent.Invoke(enemy, -2);
+  EXPECT_EQ(ChangeNumbers(*bar).size(), 2u);
 }
 
 // The holder's 0.5 s: the move ends at 0.5 s, the fade-in at 0.25 s, the fade-out at 0.75 s.
