@@ -20,6 +20,7 @@
 #include "Game/Battle/Controller/DamageController.h"
 #include "Game/Battle/Data/BattleEntityInfo.h"
 #include "Game/Battle/Data/EntityBuffType.h"
+#include "Game/Battle/UI/BattleUIFXController.h"
 #include "Game/Battle/UI/EndBattleInfoLabel.h"
 #include "Game/Battle/UI/EntityInfoBar.h"
 #include "Game/Battle/UI/EntityInfoBarsOverlayHolder.h"
@@ -312,6 +313,10 @@ TEST_F(BattleHudLocation, BattleEffectsShowForTheirDurationInRealTime) {
       {"Win", 1.2f, [](Game::Battle::Controller::BattleController& b) { b.OnWaveBattleEndEvent.Invoke(true, 1); }},
       {"Defeat", 1.3f, [](Game::Battle::Controller::BattleController& b) { b.OnWaveBattleEndEvent.Invoke(false, 1); }},
   };
+  auto* fx = app.Scenes().FindObjectOfType<Game::Battle::UI::BattleUIFXController>(true);
+  ASSERT_NE(fx, nullptr);
+  EXPECT_FALSE(fx->TryPlaySound({})) << "no clip, no sound";
+  EXPECT_TRUE(fx->TryPlaySound({"win", 1.2f}));
   app.GetTime().SetTimeScale(2.0f);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Effect);
