@@ -32,6 +32,10 @@ void EntityInfoBar::Init(BattleEntity* entity) {
   cachedEntityHitPoints = entity != nullptr ? entity->GetComponent<ViewController::EntityHitPoints>() : nullptr;
   isUnit = entity != nullptr && entity->GetComponent<ViewController::UnitStateMachine>() != nullptr;
   shownLevel = -1;
+  // The side never changes for an entity, so its look is set here rather than every frame.
+  SetSprite(hitPointsBarBg.Get(), isUnit ? unitHitPointsBarBgSprite : enemyHitPointsBarBgSprite);
+  SetSprite(hitPointsBarFill.Get(), isUnit ? unitHitPointsBarFillSprite : enemyHitPointsBarFillSprite);
+  SetSprite(levelLabelBg.Get(), isUnit ? unitLevelSprite : enemyLevelSprite);
   if (::Core::UI::WorldAnchor* anchor = worldAnchor.Get()) {
     anchor->SetAnchor(entity != nullptr ? &entity->GetTransform() : nullptr);
   }
@@ -58,8 +62,6 @@ void EntityInfoBar::Refresh() {
 
   Engine::UI::Image* barBg = hitPointsBarBg.Get();
   Engine::UI::Image* barFill = hitPointsBarFill.Get();
-  SetSprite(barBg, isUnit ? unitHitPointsBarBgSprite : enemyHitPointsBarBgSprite);
-  SetSprite(barFill, isUnit ? unitHitPointsBarFillSprite : enemyHitPointsBarFillSprite);
   Show(barBg, inBattle);
   Show(barFill, inBattle);
   if (inBattle && barFill != nullptr) {
@@ -77,7 +79,6 @@ void EntityInfoBar::Refresh() {
   }
   Show(levelLabel.Get(), !inBattle);
   Engine::UI::Image* levelBg = levelLabelBg.Get();
-  SetSprite(levelBg, isUnit ? unitLevelSprite : enemyLevelSprite);
   Show(levelBg, !inBattle);
 
   if (Engine::UI::Text* mark = buffMarkLabel.Get()) {
