@@ -5,7 +5,10 @@
 # The saves live on a loop-mounted ext4 image. Each trial runs the saving driver, which dies by
 # SIGKILL inside a random file operation of a save pass; the image is copied at once, as the
 # disk would stand if the power went then (what the kernel had not yet written out is not in
-# the copy), the copy is mounted (its journal replays) and loaded. The run passes with no
+# the copy), the copy is mounted (its journal replays) and loaded. The image itself sits on an
+# XFS image so that the copy is a reflink, taken in one step: a plain copy of a live image reads
+# it over tens of milliseconds while the kernel may still write to it, and a copy torn that way
+# is no state the disk ever had. The run passes with no
 # unreadable slot and no slot older than the last finished save pass, so at most the pass under
 # way is lost. Then the control run repeats it with MERGECAMP_SKIP_FSYNC=1 and must show losses,
 # or the harness could not see what the fsyncs are for.
@@ -16,22 +19,29 @@ build=${2:-build/release}
 driver="$build/bin/powercut-driver"
 [ -x "$driver" ] || { echo "no $driver: build first (scripts/build.sh release)"; exit 2; }
 [ "$(id -u)" -eq 0 ] || { echo "powercut.sh mounts disk images: run it as root"; exit 2; }
+command -v mkfs.xfs >/dev/null || { echo "powercut.sh needs mkfs.xfs (Debian package xfsprogs)"; exit 2; }
 
 work=$(mktemp -d)
 cleanup() {
   mountpoint -q "$work/live" && umount "$work/live"
   mountpoint -q "$work/cut" && umount "$work/cut"
+  mountpoint -q "$work/host" && umount "$work/host"
   rm -rf "$work"
 }
 trap cleanup EXIT
-mkdir -p "$work/live" "$work/cut"
+mkdir -p "$work/host" "$work/live" "$work/cut"
+truncate -s 512M "$work/host.img"
+mkfs.xfs -q -m reflink=1 "$work/host.img"
+mount -o loop "$work/host.img" "$work/host"
+disk="$work/host/disk.img"
+cut="$work/host/cut.img"
 
 # One series: prints "unreadable lost trials" of the whole series on its last line.
 series() {
   local label=$1
-  truncate -s 64M "$work/disk.img"
-  mkfs.ext4 -q -F "$work/disk.img"
-  mount -o loop "$work/disk.img" "$work/live"
+  truncate -s 64M "$disk"
+  mkfs.ext4 -q -F "$disk"
+  mount -o loop "$disk" "$work/live"
   mkdir -p "$work/live/saves"
   local unreadable=0 lost=0 trial
   for ((trial = 1; trial <= trials; trial++)); do
@@ -43,11 +53,12 @@ series() {
     if [ "$status" -ne 137 ]; then
       echo "$label trial $trial: the driver ended with $status, not by its kill"; cat "$work/driver.log"; exit 1
     fi
-    cp --sparse=always "$work/disk.img" "$work/cut.img"
-    mount -o loop "$work/cut.img" "$work/cut"
+    cp --reflink=always "$disk" "$cut"
+    mount -o loop "$cut" "$work/cut"
     local line
     line=$("$driver" check "$work/cut/saves" "$work/progress")
     umount "$work/cut"
+    rm -f "$cut"
     echo "$label trial $trial (killed at operation $killAt): $line"
     local u=${line#*unreadable=}; u=${u%% *}
     local l=${line#*lost=}; l=${l%% *}
@@ -55,7 +66,7 @@ series() {
     lost=$((lost + l))
   done
   umount "$work/live"
-  rm -f "$work/disk.img" "$work/cut.img"
+  rm -f "$disk"
   echo "$label: $trials trials, $unreadable unreadable slots, $lost slots older than the last finished save"
   result="$unreadable $lost"
 }

@@ -22,6 +22,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "Engine/IO/PosixFileSystem.h"
 #include "Quillfern/Persistence/PersistenceTestSupport.h"
@@ -97,9 +98,11 @@ int Save(const std::filesystem::path& folder, const std::filesystem::path& progr
   options.SavePeriod = 1.0;
   options.Files = std::make_shared<Doomed>(killAt);
   Session session(folder, options);
-  int frame = 0;
-  for (const int stamp : session.Stamps()) frame = std::max(frame, stamp);
-  int finished = frame;
+  // The last run may have died part-way through a pass, so the slots can hold different
+  // frames: every one holds at least the oldest, and nothing newer than the newest was written.
+  const std::vector<int> loaded = session.Stamps();
+  int frame = *std::max_element(loaded.begin(), loaded.end());
+  int finished = std::max(0, *std::min_element(loaded.begin(), loaded.end()));
   int started = frame;
   Report(progress, finished, started);
   auto nextSave = std::chrono::steady_clock::now() + std::chrono::seconds(1);
