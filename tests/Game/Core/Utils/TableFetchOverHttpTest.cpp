@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <iostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -241,8 +242,11 @@ TEST(TableFetchOverHttp, ASlowRequestNeverHoldsUpAFrame) {
   // A frame here is one step and a 2 ms sleep, so a frame blocked on the request would show as
   // far fewer frames and one of seconds.
   EXPECT_GT(game.Frames, 200);
-  EXPECT_LT(game.LongestFrame, std::chrono::milliseconds(100))
-      << std::chrono::duration_cast<std::chrono::milliseconds>(game.LongestFrame).count() << " ms";
+  const auto longest = std::chrono::duration_cast<std::chrono::microseconds>(game.LongestFrame).count();
+  EXPECT_LT(game.LongestFrame, std::chrono::milliseconds(100)) << longest << " us";
+  std::cout << "slow request: " << game.Frames << " frames in "
+            << std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count() << " ms, the longest step "
+            << longest << " us\n";
 }
 
 }  // namespace TableFetchOverHttpTests
