@@ -36,7 +36,8 @@ mount -o loop "$work/host.img" "$work/host"
 disk="$work/host/disk.img"
 cut="$work/host/cut.img"
 
-# One series: prints "unreadable lost trials" of the whole series on its last line.
+# One series on a fresh image: a line per trial and a summary; leaves "unreadable lost" (slot
+# counts over the series) in result.
 series() {
   local label=$1
   truncate -s 64M "$disk"
@@ -45,10 +46,12 @@ series() {
   mkdir -p "$work/live/saves"
   local unreadable=0 lost=0 trial
   for ((trial = 1; trial <= trials; trial++)); do
-    # A pass changes the disk 13 times (a buffer and a rotation per slot, the folder sync): 14 to
-    # 79 falls anywhere from the second pass to the seventh.
+    # A pass changes the disk 13 times (a buffer and a rotation per slot, the folder sync), and a
+    # run may start with one right after loading: 14 to 79 falls from the second pass to the
+    # seventh.
     local killAt=$((14 + RANDOM % 66))
-    "$driver" save "$work/live/saves" "$work/progress" "$killAt" 2>"$work/driver.log" && true
+    # The braces take the shell's own "Killed" line: the kill is the plan, not news.
+    { "$driver" save "$work/live/saves" "$work/progress" "$killAt" 2>"$work/driver.log"; } 2>/dev/null && true
     local status=$?
     if [ "$status" -ne 137 ]; then
       echo "$label trial $trial: the driver ended with $status, not by its kill"; cat "$work/driver.log"; exit 1

@@ -9,7 +9,8 @@
 // outside kill at a random moment would hit only a few times in a hundred. PROGRESS lives off
 // the cut disk and says which frame the last finished save pass wrote ("finished F"), and which
 // frame the pass under way was writing ("started S"). check prints one line "slots=6
-// unreadable=U lost=L" (L: slots older than F, so more than one save period lost) and exits 0.
+// unreadable=U lost=L ..." (U: slots whose files could not be read at all, L: slots older than
+// F, so more than one save period lost), then the load's exception lines, and exits 0.
 
 #include <signal.h>
 #include <unistd.h>
@@ -139,8 +140,10 @@ int Check(const std::filesystem::path& folder, const std::filesystem::path& prog
   int unreadable = 0;
   int lost = 0;
   for (const int stamp : session.Stamps()) {
-    // -1: contents that match no state ever written; otherwise it must be a frame a pass wrote.
-    if (stamp < 0 || stamp > started) {
+    // -1: contents that match no state ever written; 0 once something was saved: a new slot,
+    // because neither its target nor its backup could be read. Otherwise it must be a frame a
+    // pass wrote.
+    if (stamp < 0 || stamp > started || (stamp == 0 && finished > 0)) {
       ++unreadable;
     } else if (stamp < finished) {
       ++lost;
