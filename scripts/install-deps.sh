@@ -10,6 +10,8 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev fonts-dejavu-core
   googletest libgtest-dev libgmock-dev libbenchmark-dev libboost-dev python3
   clang-14 libclang-rt-14-dev lld xvfb imagemagick
+  # scripts/powercut.sh: ext4 disk images on an XFS image, loop-mounted
+  e2fsprogs xfsprogs util-linux
 )
 
 missing=()

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 
 namespace Engine {
@@ -13,6 +15,16 @@ namespace Engine {
 namespace {
 
 std::error_code LastError() { return {errno, std::generic_category()}; }
+
+// MERGECAMP_SKIP_FSYNC=1 leaves out every fsync. Nothing a player runs sets it: it exists so the
+// power-cut harness's control run can show that it sees the losses the fsyncs prevent.
+bool SkipFsync() {
+  static const bool skip = [] {
+    const char* value = std::getenv("MERGECAMP_SKIP_FSYNC");
+    return value != nullptr && std::strcmp(value, "1") == 0;
+  }();
+  return skip;
+}
 
 // Closes on every path out; a failing close after a write is reported by the writer itself.
 class Descriptor {
@@ -128,7 +140,7 @@ std::error_code PosixFileSystem::Write(const std::filesystem::path& file, std::s
     data += written;
     left -= static_cast<std::size_t>(written);
   }
-  if (sync && ::fsync(descriptor.Get()) != 0) return LastError();
+  if (sync && !SkipFsync() && ::fsync(descriptor.Get()) != 0) return LastError();
   // Some file systems report a failed write-back only here.
   if (::close(descriptor.Release()) != 0) return LastError();
   return {};
@@ -162,7 +174,7 @@ std::error_code PosixFileSystem::CreateDirectories(const std::filesystem::path& 
 std::error_code PosixFileSystem::SyncDirectory(const std::filesystem::path& folder) {
   const Descriptor descriptor(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!descriptor.Valid()) return LastError();
-  if (::fsync(descriptor.Get()) != 0) return LastError();
+  if (!SkipFsync() && ::fsync(descriptor.Get()) != 0) return LastError();
   return {};
 }
 

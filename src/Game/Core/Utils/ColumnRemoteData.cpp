@@ -1,5 +1,7 @@
 #include "Game/Core/Utils/ColumnRemoteData.h"
 
+#include <algorithm>
+
 #include "Engine/Application.h"
 #include "Engine/Log/Logger.h"
 #include "Quillfern/Helpers/Extensions/ExtensionsString.h"
@@ -13,7 +15,6 @@ void ColumnRemoteData::OnData(const std::string& data) { OnData(Quillfern::Helpe
 
 void ColumnRemoteData::OnData(const TableRows& rows) {
   if (rows.size() < 2) return;
-  BeginParse();
   std::unordered_map<std::string, int> names;
   const TableRow& header = rows.front();
   for (std::size_t i = 0; i < header.size(); ++i) {
@@ -26,6 +27,13 @@ void ColumnRemoteData::OnData(const TableRows& rows) {
     }
     names.emplace(std::move(columnName), static_cast<int>(i));
   }
+  // A web page or noise answered with success would otherwise clear every record and add none.
+  if (IsReadingFetched() && headers && !headers->empty() &&
+      std::none_of(names.begin(), names.end(), [this](const auto& column) { return headers->contains(column.first); })) {
+    LogWarning("Request data error: the sheet has none of the columns of the one read before; its records are kept");
+    return;
+  }
+  BeginParse();
   headers = std::move(names);
   for (std::size_t i = 1; i < rows.size(); ++i) ParseLine(rows[i]);
 }

@@ -8,11 +8,12 @@
 //     ...
 //   }
 //
-// A parse (shipped or fetched) with fewer than two rows changes nothing. Otherwise BeginParse
-// runs, the header row is read (each name trimmed and lower-cased; blank ones skipped; a
-// repeated name logs the error "Duplicated column <name> in <asset>" and the first keeps it),
-// then ParseLine for every later row in order, blank rows included: a subclass decides what to
-// skip. A body that was not typed as a table is read as tab-separated text.
+// A parse (shipped or fetched) with fewer than two rows changes nothing, and so does a fetched
+// one whose header names none of the columns the last parse had (a web page or noise answered
+// with success; one warning line). Otherwise BeginParse runs, the header row is read (each name
+// trimmed and lower-cased; blank ones skipped; a repeated name logs the error "Duplicated
+// column <name> in <asset>" and the first keeps it), then ParseLine for every later row in
+// order, blank rows included: a subclass decides what to skip. A body that was not typed as a table is read as tab-separated text.
 //
 // The typed reads use the invariant number rules (Quillfern/Helpers/Utils/InvariantNumber.h);
 // each sets value to empty or zero first and answers false for an unknown column (the name is

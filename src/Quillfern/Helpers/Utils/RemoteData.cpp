@@ -138,6 +138,11 @@ Engine::Routine RemoteData::Fetch(RemoteData* self) {
   self->Log("Response is accepted");
   const std::string contentType = Extensions::ExtensionsWeb::GetContentType(request.get());
   const std::string mediaType = contentType.substr(0, contentType.find(';'));
+  struct ReadingFetched {
+    bool& Flag;
+    explicit ReadingFetched(bool& flag) : Flag(flag) { Flag = true; }
+    ~ReadingFetched() { Flag = false; }
+  } reading(self->readingFetched);
   try {
     if (mediaType == "text/csv" || mediaType == "text/tab-separated-values") {
       const char separator = mediaType.find("tab") != std::string::npos ? '\t' : ',';

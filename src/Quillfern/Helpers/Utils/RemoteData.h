@@ -107,6 +107,8 @@ class RemoteData : public Engine::Asset {
   void SetFetchBehaviour(FetchBehaviour value) { fetchBehaviour = value; }
   // The shipped table's name below <content>/tables/, without ".tsv"; empty for none.
   const std::string& ShippedTableName() const { return table; }
+  // True while OnData reads a fetched answer (not the shipped table or one handed in directly).
+  bool IsReadingFetched() const { return readingFetched; }
 
   // Parses the shipped table (when "table" names one) and then enables the asset.
   void OnLoaded() override;
@@ -136,6 +138,7 @@ class RemoteData : public Engine::Asset {
   std::string Prefixed(std::string_view message) const;
 
   bool isReady = false;
+  bool readingFetched = false;
 };
 
 }  // namespace Quillfern::Helpers::Utils

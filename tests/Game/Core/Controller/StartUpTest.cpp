@@ -1,18 +1,28 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "Engine/Application.h"
+#include "Engine/Core/Event.h"
 #include "Engine/DI/ScopeContext.h"
 #include "Engine/Scene/SceneManager.h"
+#include "Engine/UI/Text.h"
 #include "Game/Data/ProgressSlot.h"
 #include "Game/GameComponents.h"
 #include "Game/Scopes/ProjectRootScopeContext.h"
+#include "Quillfern/Localization/Localizator.h"
 #include "Quillfern/Persistence/Storage.h"
 #include "Support/SceneFixture.h"
 
@@ -161,5 +171,96 @@ TEST(StartUp, ANoticeShowsWhileProgressCannotBeSaved) {
   EXPECT_FALSE(notice->ActiveSelf());
   EXPECT_TRUE(fs::is_regular_file(saves / "Progress.slot"));
 }
+
+// The saves on a real full disk (a tiny tmpfs; needs the right to mount, so root): the player
+// is told in the run's language, the files saved before stay as they were, and saving comes
+// back by itself once there is room.
+std::string ReadAll(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+struct DiskFullCase {
+  Quillfern::Localization::DeviceLanguage Language;
+  std::string Notice;
+};
+
+void PrintTo(const DiskFullCase& c, std::ostream* out) { *out << c.Notice; }
+
+class DiskFull : public testing::TestWithParam<DiskFullCase> {};
+
+TEST_P(DiskFull, ThePlayerIsToldNothingSavedIsDamagedAndSavingResumes) {
+  TestSupport::TempDir data;
+  const fs::path saves = data.Path() / "saves";
+  fs::create_directories(saves);
+  if (::mount("mergecamp-test", saves.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=512k") != 0) {
+    GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
+  }
+  struct Unmount {
+    fs::path Folder;
+    ~Unmount() { ::umount2(Folder.c_str(), MNT_DETACH); }
+  } unmount{saves};
+  ::setenv("MERGECAMP_SAVE_PERIOD", "0", 1);
+  struct RestorePeriod {
+    ~RestorePeriod() { ::unsetenv("MERGECAMP_SAVE_PERIOD"); }
+  } restore;
+
+  GameRun run(saves);
+  Quillfern::Localization::Localizator::SetRunLanguage(run.app, GetParam().Language);
+  ASSERT_TRUE(run.app.Scenes().LoadSceneNow("Boot").Loaded);
+  ASSERT_TRUE(run.StepUntilScene("Location_1"));
+  for (int frame = 0; frame < 3; ++frame) run.app.Step(1.0f / 60.0f);
+  Storage* storage = run.GetStorage();
+  ASSERT_NE(storage, nullptr);
+  ASSERT_FALSE(storage->IsSavingFailing());
+  ASSERT_TRUE(fs::is_regular_file(saves / "Progress.slot"));
+  std::vector<std::pair<fs::path, std::string>> saved;
+  for (const auto& entry : fs::directory_iterator(saves)) saved.emplace_back(entry.path(), ReadAll(entry.path()));
+
+  {
+    const int fd = ::open((saves / "filler").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0);
+    const std::string block(4096, 'x');
+    while (::write(fd, block.data(), block.size()) > 0) {
+    }
+    EXPECT_EQ(errno, ENOSPC);
+    ::close(fd);
+  }
+  std::vector<Quillfern::Persistence::Distributor::Error> errors;
+  Engine::Subscription listening = Engine::Subscribe(
+      storage->OnError, [&errors](Quillfern::Persistence::Distributor::Error error) { errors.push_back(error); });
+  // Every slot changes, so every slot must be written and none can be.
+  for (const auto& entry : *storage->GetState()) entry.Value->SetDirty();
+  for (int frame = 0; frame < 3; ++frame) run.app.Step(1.0f / 60.0f);
+
+  EXPECT_EQ(errors, std::vector<Quillfern::Persistence::Distributor::Error>{
+                        Quillfern::Persistence::Distributor::Error::OutOfMemory});
+  Engine::GameObject* notice = run.app.Scenes().Find("ProjectRootScope/Save Notice Canvas/Save Notice");
+  ASSERT_NE(notice, nullptr);
+  EXPECT_TRUE(notice->ActiveSelf());
+  Engine::GameObject* text = run.app.Scenes().Find("ProjectRootScope/Save Notice Canvas/Save Notice/Text");
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->GetComponent<Engine::UI::Text>()->GetText(), GetParam().Notice);
+  for (const auto& [file, bytes] : saved) EXPECT_EQ(ReadAll(file), bytes) << file;
+  for (const auto& entry : fs::directory_iterator(saves)) {
+    EXPECT_NE(entry.path().extension(), ".buffer") << "a partial copy is left behind: " << entry.path();
+  }
+
+  fs::remove(saves / "filler");
+  for (int frame = 0; frame < 3; ++frame) run.app.Step(1.0f / 60.0f);
+  EXPECT_FALSE(notice->ActiveSelf());
+  EXPECT_FALSE(storage->IsSavingFailing());
+  for (const auto& entry : *storage->GetState()) EXPECT_FALSE(entry.Value->IsDirty(0)) << entry.Key << " is saved again";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StartUp, DiskFull,
+    testing::Values(DiskFullCase{Quillfern::Localization::DeviceLanguage::English, "Progress cannot be saved"},
+                    DiskFullCase{Quillfern::Localization::DeviceLanguage::Russian, "Прогресс не сохраняется"}),
+    [](const testing::TestParamInfo<DiskFullCase>& param) {
+      return param.param.Language == Quillfern::Localization::DeviceLanguage::English ? "English" : "Russian";
+    });
 
 }  // namespace StartUpTests

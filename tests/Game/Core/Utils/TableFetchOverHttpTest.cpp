@@ -1,12 +1,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <iostream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "Engine/Application.h"
+#include "Engine/Net/HttpClient.h"
 #include "Game/Core/Utils/ColumnRemoteData.h"
 #include "Support/SceneFixture.h"
 #include "Support/TestHttpServer.h"
@@ -115,6 +118,135 @@ TEST(TableFetchOverHttp, EachTableTypeIsReadAndFailuresKeepTheShippedRecords) {
     EXPECT_THAT(failed.Warnings[0], HasSubstr("Prices: Request data error: "));
     EXPECT_THAT(failed.Warnings[0], HasSubstr(f.Mentions));
   }
+}
+
+// One table fetched again and again in one running application, as the game re-fetches with F5:
+// each Fetch steps frames until the table reports and times every frame meanwhile.
+class Refetcher {
+ public:
+  Refetcher() : log(app.GetLogger()) {
+    table.SetName("Prices");
+    table.OnData(Quillfern::Helpers::Utils::TableRows{{"id", "price"}, {"shipped", "1"}});
+    table.OnDataUpdate.Add([this](bool withFetching) {
+      reported = true;
+      fetched = withFetching;
+    });
+  }
+
+  // Whether the fetch brought usable data; false also when the table did not report in 10 s.
+  bool Fetch(const std::string& url, int timeoutSeconds = 3) {
+    reported = false;
+    fetched = false;
+    table.SetDataUrl(url);
+    table.SetTimeout(timeoutSeconds);
+    table.FetchData();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!reported && std::chrono::steady_clock::now() < deadline) {
+      const auto before = std::chrono::steady_clock::now();
+      app.Step(1.0f / 60.0f);
+      LongestFrame = std::max(LongestFrame, std::chrono::steady_clock::now() - before);
+      ++Frames;
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return reported && fetched;
+  }
+
+  Engine::Application app{Engine::ApplicationSettings{}};
+  TestSupport::LogCapture log;
+  PricesInfo table;
+  std::chrono::steady_clock::duration LongestFrame{};
+  long Frames = 0;
+
+ private:
+  bool reported = false;
+  bool fetched = false;
+};
+
+// Whatever goes wrong with a later fetch, the records of the last good one stay, each failure
+// is one warning line, and the table fetches again fine afterwards.
+TEST(TableFetchOverHttp, FaultsAfterAGoodFetchKeepItsRecordsWithOneLineEach) {
+  TestSupport::TestHttpServer server;
+  const std::vector<std::pair<std::string, int>> fetched{{"coin", 10}, {"wood", 5}};
+  server.Route("/prices.tsv", {.ContentType = "text/tab-separated-values", .Body = "id\tprice\ncoin\t10\nwood\t5\n"});
+  server.Route("/missing", {.Status = 404, .Body = "no"});
+  server.Route("/broken", {.Status = 500, .Body = "id\tprice\nfrom_error_page\t1"});
+  server.Route("/huge", {.ContentType = "text/tab-separated-values",
+                         .Body = "id\tprice\n",
+                         .Chunked = true,
+                         .ChunkedBytes = Engine::HttpClient::MaxBodyBytes + 1});
+  // A byte every 200 ms: never silent long enough to look dead, never done within the timeout.
+  server.Route("/trickle", {.ContentType = "text/tab-separated-values",
+                            .Body = "id\tprice\nlate\t1\n",
+                            .Chunked = true,
+                            .ChunkBytes = 1,
+                            .PauseMs = 200});
+  TestSupport::RawReplyServer notHttp(TestSupport::RandomBytes(2000, 11));
+  TestSupport::RawReplyServer cutShort("HTTP/1.1 200 OK\r\nContent-Length: 500\r\nContent-Type: text/csv\r\n\r\nid,price\n");
+
+  struct Fault {
+    const char* Name;
+    std::string Url;
+    int Timeout;
+  };
+  const Fault faults[] = {
+      {"404", server.Url("/missing"), 3},
+      {"500", server.Url("/broken"), 3},
+      {"refused", "http://127.0.0.1:" + std::to_string(TestSupport::UnusedLoopbackPort()) + "/x", 3},
+      {"not HTTP", notHttp.Url("/prices.tsv"), 3},
+      {"body cut short", cutShort.Url("/prices.csv"), 3},
+      {"body over the cap", server.Url("/huge"), 10},
+      {"slow trickle", server.Url("/trickle"), 1},
+  };
+  Refetcher game;
+  ASSERT_TRUE(game.Fetch(server.Url("/prices.tsv")));
+  ASSERT_EQ(game.table.prices, fetched);
+  for (const Fault& fault : faults) {
+    SCOPED_TRACE(fault.Name);
+    game.log.messages.clear();
+    EXPECT_FALSE(game.Fetch(fault.Url, fault.Timeout));
+    EXPECT_EQ(game.table.prices, fetched);
+    ASSERT_EQ(game.log.Warnings().size(), 1u) << testing::PrintToString(game.log.Warnings());
+    EXPECT_THAT(game.log.Warnings()[0], HasSubstr("Prices: Request data error: "));
+    EXPECT_TRUE(game.log.Errors().empty()) << testing::PrintToString(game.log.Errors());
+  }
+  // Answered with success but no table: a sign-in page in front of the network, or noise.
+  server.Route("/portal", {.ContentType = "text/html", .Body = "<!doctype html>\n<html><body>Sign in</body></html>\n"});
+  server.Route("/noise.tsv", {.ContentType = "text/tab-separated-values", .Body = TestSupport::RandomBytes(5000, 5)});
+  for (const char* path : {"/portal", "/noise.tsv"}) {
+    SCOPED_TRACE(path);
+    game.log.messages.clear();
+    game.Fetch(server.Url(path));
+    EXPECT_EQ(game.table.prices, fetched);
+    ASSERT_EQ(game.log.Warnings().size(), 1u) << testing::PrintToString(game.log.Warnings());
+    EXPECT_THAT(game.log.Warnings()[0], HasSubstr("Prices: Request data error: "));
+  }
+  EXPECT_TRUE(game.Fetch(server.Url("/prices.tsv")));
+  EXPECT_EQ(game.table.prices, fetched);
+}
+
+// The request runs beside the frames: while a slow answer trickles in for over two seconds,
+// the frames keep coming at their own pace.
+TEST(TableFetchOverHttp, ASlowRequestNeverHoldsUpAFrame) {
+  TestSupport::TestHttpServer server;
+  server.Route("/slow", {.ContentType = "text/tab-separated-values",
+                         .Body = "id\tprice\ncoin\t10\n",
+                         .Chunked = true,
+                         .ChunkBytes = 1,
+                         .PauseMs = 150});
+  Refetcher game;
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_TRUE(game.Fetch(server.Url("/slow"), 10));
+  const auto elapsed = std::chrono::steady_clock::now() - start;
+  EXPECT_EQ(game.table.prices, (std::vector<std::pair<std::string, int>>{{"coin", 10}}));
+  EXPECT_GE(elapsed, std::chrono::seconds(2));
+  // A frame here is one step and a 2 ms sleep, so a frame blocked on the request would show as
+  // far fewer frames and one of seconds.
+  EXPECT_GT(game.Frames, 200);
+  const auto longest = std::chrono::duration_cast<std::chrono::microseconds>(game.LongestFrame).count();
+  EXPECT_LT(game.LongestFrame, std::chrono::milliseconds(100)) << longest << " us";
+  std::cout << "slow request: " << game.Frames << " frames in "
+            << std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count() << " ms, the longest step "
+            << longest << " us\n";
 }
 
 }  // namespace TableFetchOverHttpTests
