@@ -9,6 +9,7 @@
 #include "Game/Battle/Controller/BattleController.h"
 #include "Game/Battle/Controller/IWaveController.h"
 #include "Game/Battle/Data/BattleSlot.h"
+#include "Game/Battle/UI/StartBattleButton.h"
 #include "Game/Economy/BootedLocation.h"
 #include "Game/Merge/Controller/MergeGridUnitsController.h"
 #include "Game/Merge/UI/SpawnUnitButton.h"
@@ -21,9 +22,9 @@ using Game::Merge::UI::SpawnUnitsPanel;
 
 class FreshSaveFirstCoins : public EconomyTesting::BootedLocation {
  protected:
-  void Click(SpawnUnitButton& button) {
+  void Click(const Engine::GameObject& element) {
     std::array<glm::vec3, 4> corners{};
-    button.GetGameObject().GetComponent<Engine::UI::RectTransform>()->GetWorldCorners(corners);
+    element.GetComponent<Engine::UI::RectTransform>()->GetWorldCorners(corners);
     Engine::InputState& input = app.GetInput();
     input.SetMousePosition((glm::vec2(corners[0]) + glm::vec2(corners[2])) * 0.5f);
     app.Step(Frame);
@@ -51,15 +52,18 @@ TEST_F(FreshSaveFirstCoins, OneFreeSpiderWinsTheFirstWaveAndEarnsCoins) {
   ASSERT_NE(spider, nullptr);
   ASSERT_EQ(spider->CurrentMaxCount(), 1) << "a fresh save fields one Spider";
 
-  Click(*spider);
+  Click(spider->GetGameObject());
   ASSERT_EQ(units->UnitsCount().Value(), 1);
-  Click(*spider);
+  Click(spider->GetGameObject());
   ASSERT_EQ(units->UnitsCount().Value(), 1) << "the allowance is one Spider";
 
   std::vector<std::pair<bool, int>> ends;
   battle->OnWaveBattleEndEvent.Add([&ends](bool won, int wave) { ends.emplace_back(won, wave); });
   ASSERT_TRUE(battle->StartBattleButtonState().Value());
-  waves->StartWave();
+  auto* start = app.Scenes().FindObjectOfType<Game::Battle::UI::StartBattleButton>(true);
+  ASSERT_NE(start, nullptr);
+  Click(start->GetGameObject());
+  ASSERT_TRUE(waves->IsWaveInProgress().Value()) << "the start button started the wave";
   EXPECT_FALSE(panel->ButtonsContainer()->GetGameObject().ActiveSelf()) << "no spawning during the fight";
   int firstWaveFrames = 0;
   for (; firstWaveFrames < 3600 && ends.empty(); ++firstWaveFrames) app.Step(Frame);
