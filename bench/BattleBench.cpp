@@ -12,8 +12,12 @@
 // (each fighter's nearest opponent, from two packed arrays), taken from the armies as they
 // stand after the warm-up. Counters: median_us and p99_us of the measured frames,
 // allocs_per_frame (a counting global operator new), also as allocs/op.
+//
+// Saving is pushed out of the measured frames (MERGECAMP_SAVE_PERIOD), as in the camp and
+// wave benches: a save pass is disk work, measured by PersistenceBench.
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -78,6 +82,7 @@ std::string ImmortalRows(const std::filesystem::path& sheet) {
 class Battle {
  public:
   explicit Battle(int perSide) {
+    ::setenv("MERGECAMP_SAVE_PERIOD", "86400", 1);
     Engine::ApplicationSettings settings;
     settings.ContentDir = std::filesystem::path(MERGECAMP_SOURCE_DIR) / "data";
     settings.DataDir = std::filesystem::temp_directory_path() / "mergecamp-battle-bench";
