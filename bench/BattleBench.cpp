@@ -176,13 +176,20 @@ void Measure(benchmark::State& state, Work&& work) {
 }
 
 // One battle per army size for the whole process: booting and spawning take far longer than
-// the frames measured.
+// the frames measured. They are ended from main, before the process exits: quitting saves the
+// progress (held off until then), and the cipher library is gone once static destruction runs.
+std::unique_ptr<Battle> smallBattle;
+std::unique_ptr<Battle> largeBattle;
+
 Battle& BattleOf(int perSide) {
-  static std::unique_ptr<Battle> small;
-  static std::unique_ptr<Battle> large;
-  std::unique_ptr<Battle>& slot = perSide <= 50 ? small : large;
+  std::unique_ptr<Battle>& slot = perSide <= 50 ? smallBattle : largeBattle;
   if (!slot) slot = std::make_unique<Battle>(perSide);
   return *slot;
+}
+
+void EndBattles() {
+  smallBattle.reset();
+  largeBattle.reset();
 }
 
 void BattleFrame(benchmark::State& state) {
@@ -222,4 +229,11 @@ BENCHMARK(NearestNeighbourLoop)->Arg(50)->Arg(150)->Unit(benchmark::kMicrosecond
 
 }  // namespace BattleBench
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  BattleBench::EndBattles();
+  return 0;
+}
