@@ -12,8 +12,12 @@
 // (each fighter's nearest opponent, from two packed arrays), taken from the armies as they
 // stand after the warm-up. Counters: median_us and p99_us of the measured frames,
 // allocs_per_frame (a counting global operator new), also as allocs/op.
+//
+// Saving is pushed out of the measured frames (MERGECAMP_SAVE_PERIOD), as in the camp and
+// wave benches: a save pass is disk work, measured by PersistenceBench.
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -78,6 +82,7 @@ std::string ImmortalRows(const std::filesystem::path& sheet) {
 class Battle {
  public:
   explicit Battle(int perSide) {
+    ::setenv("MERGECAMP_SAVE_PERIOD", "86400", 1);
     Engine::ApplicationSettings settings;
     settings.ContentDir = std::filesystem::path(MERGECAMP_SOURCE_DIR) / "data";
     settings.DataDir = std::filesystem::temp_directory_path() / "mergecamp-battle-bench";
@@ -171,13 +176,20 @@ void Measure(benchmark::State& state, Work&& work) {
 }
 
 // One battle per army size for the whole process: booting and spawning take far longer than
-// the frames measured.
+// the frames measured. They are ended from main, before the process exits: quitting saves the
+// progress (held off until then), and the cipher library is gone once static destruction runs.
+std::unique_ptr<Battle> smallBattle;
+std::unique_ptr<Battle> largeBattle;
+
 Battle& BattleOf(int perSide) {
-  static std::unique_ptr<Battle> small;
-  static std::unique_ptr<Battle> large;
-  std::unique_ptr<Battle>& slot = perSide <= 50 ? small : large;
+  std::unique_ptr<Battle>& slot = perSide <= 50 ? smallBattle : largeBattle;
   if (!slot) slot = std::make_unique<Battle>(perSide);
   return *slot;
+}
+
+void EndBattles() {
+  smallBattle.reset();
+  largeBattle.reset();
 }
 
 void BattleFrame(benchmark::State& state) {
@@ -217,4 +229,11 @@ BENCHMARK(NearestNeighbourLoop)->Arg(50)->Arg(150)->Unit(benchmark::kMicrosecond
 
 }  // namespace BattleBench
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  BattleBench::EndBattles();
+  return 0;
+}

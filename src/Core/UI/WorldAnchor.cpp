@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include <glm/mat4x4.hpp>
+#include <glm/matrix.hpp>
 #include <glm/vec4.hpp>
 
 #include "Core/Logger/Log.h"
@@ -78,12 +80,25 @@ void WorldAnchor::UpdatePosition() {
     return;
   }
   const glm::vec3 screen = view->WorldToScreenPoint(world);
-  glm::vec3 offset = canvasOffset;
-  if (Engine::UI::RectTransform* above = parent.Get()) {
-    offset = glm::vec3(above->GetTransform().LocalToWorldMatrix() * glm::vec4(canvasOffset, 0.0f));
-  }
   Engine::Transform& transform = GetTransform();
-  transform.SetPosition({screen.x + offset.x, screen.y + offset.y, transform.Position().z});
+  const Engine::Transform* holder = transform.Parent();
+  Engine::UI::RectTransform* above = parent.Get();
+  if (holder == nullptr || (above != nullptr && &above->GetTransform() != holder)) {
+    glm::vec3 offset = canvasOffset;
+    if (above != nullptr) {
+      offset = glm::vec3(above->GetTransform().LocalToWorldMatrix() * glm::vec4(canvasOffset, 0.0f));
+    }
+    transform.SetPosition({screen.x + offset.x, screen.y + offset.y, transform.Position().z});
+    return;
+  }
+  // The parent's matrix is worked out once for the offset, the depth and the way back into
+  // local space (the same arithmetic as Position and SetPosition, without walking the canvas
+  // chain three times for every label every frame).
+  const glm::mat4 toWorld = holder->LocalToWorldMatrix();
+  const glm::vec3 offset = above != nullptr ? glm::vec3(toWorld * glm::vec4(canvasOffset, 0.0f)) : canvasOffset;
+  const float depth = glm::vec3(toWorld * glm::vec4(transform.LocalPosition(), 1.0f)).z;
+  const glm::vec4 placed(screen.x + offset.x, screen.y + offset.y, depth, 1.0f);
+  transform.SetLocalPosition(glm::vec3(glm::inverse(toWorld) * placed));
 }
 
 }  // namespace Core::UI

@@ -424,6 +424,19 @@ bool Animator::TryTransitions() {
   if (!transitionsDirty && !anyExitTime && !(HasState() && stateExitTime[static_cast<std::size_t>(currentState)])) {
     return false;
   }
+  if (!transitionsDirty) {
+    // Nothing a condition reads changed since the last try, which found nothing to take: only
+    // a transition waiting for its exit time can fire now, and only once that time is reached.
+    const auto reached = [this](const std::vector<AnimatorTransition>& transitions) {
+      return std::any_of(transitions.begin(), transitions.end(), [this](const AnimatorTransition& transition) {
+        return transition.HasExitTime && ExitTimeReached(transition);
+      });
+    };
+    if (!reached(controller.AnyStateTransitions) &&
+        !(HasState() && reached(controller.States[static_cast<std::size_t>(currentState)].Transitions))) {
+      return false;
+    }
+  }
   const auto fires = [this](const AnimatorTransition& transition, std::size_t firstCondition) {
     if (transition.Conditions.empty() && !transition.HasExitTime) return false;
     return ExitTimeReached(transition) && ConditionsHold(transition, firstCondition);

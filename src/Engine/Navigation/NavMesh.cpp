@@ -52,14 +52,23 @@ void NavMesh::Separate() {
   // (first, second) pairs, so each push sums the same terms in the same order.
   const std::size_t avoiding = avoiders.size();
   float widest = 0;
-  byX.resize(avoiding);
-  for (std::size_t a = 0; a < avoiding; ++a) {
-    byX[a] = static_cast<std::uint32_t>(a);
-    widest = std::max(widest, avoiders[a].Radius);
+  for (std::size_t a = 0; a < avoiding; ++a) widest = std::max(widest, avoiders[a].Radius);
+  // The order by x (ties by index) is a total order, so whatever order the list starts from
+  // it sorts to the same one. Agents move little between steps: last step's order is nearly
+  // sorted already, and an insertion sort finishes it in about one pass.
+  if (byX.size() != avoiding) {
+    byX.resize(avoiding);
+    for (std::size_t a = 0; a < avoiding; ++a) byX[a] = static_cast<std::uint32_t>(a);
   }
-  std::sort(byX.begin(), byX.end(), [this](std::uint32_t a, std::uint32_t b) {
+  const auto before = [this](std::uint32_t a, std::uint32_t b) {
     return avoiders[a].At.x < avoiders[b].At.x || (avoiders[a].At.x == avoiders[b].At.x && a < b);
-  });
+  };
+  for (std::size_t i = 1; i < avoiding; ++i) {
+    const std::uint32_t moving = byX[i];
+    std::size_t j = i;
+    for (; j > 0 && before(moving, byX[j - 1]); --j) byX[j] = byX[j - 1];
+    byX[j] = moving;
+  }
   overlaps.clear();
   for (std::size_t p = 0; p < avoiding; ++p) {
     const Avoider& left = avoiders[byX[p]];
@@ -74,8 +83,20 @@ void NavMesh::Separate() {
       overlaps.emplace_back(std::min(byX[p], byX[q]), std::max(byX[p], byX[q]));
     }
   }
-  std::sort(overlaps.begin(), overlaps.end());
-  for (const auto& [a, b] : overlaps) {
+  // Into the order of the plain pair loop: counted out by the first index, then each
+  // agent's few partners sorted.
+  firsts.assign(avoiding + 1, 0);
+  for (const auto& pair : overlaps) ++firsts[pair.first + 1];
+  for (std::size_t a = 0; a < avoiding; ++a) firsts[a + 1] += firsts[a];
+  pairOrder.resize(overlaps.size());
+  for (const auto& pair : overlaps) pairOrder[firsts[pair.first]++] = pair;
+  for (std::size_t i = 1; i < pairOrder.size(); ++i) {
+    const auto moving = pairOrder[i];
+    std::size_t j = i;
+    for (; j > 0 && moving < pairOrder[j - 1]; --j) pairOrder[j] = pairOrder[j - 1];
+    pairOrder[j] = moving;
+  }
+  for (const auto& [a, b] : pairOrder) {
     const Avoider& first = avoiders[a];
     const Avoider& second = avoiders[b];
     const glm::vec2 between = second.At - first.At;
@@ -102,6 +123,8 @@ void NavMesh::Add(NavMeshAgent& agent) {
   byX.reserve(agents.size());
   // Touching pairs are a few per agent in a crowd; beyond that the list grows once.
   overlaps.reserve(agents.size() * 4);
+  pairOrder.reserve(agents.size() * 4);
+  firsts.reserve(agents.size() + 1);
 }
 
 void NavMesh::Remove(NavMeshAgent& agent) { std::erase(agents, &agent); }

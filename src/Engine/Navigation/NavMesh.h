@@ -66,6 +66,8 @@ class NavMesh {
   std::vector<Avoider> avoiders;
   std::vector<std::uint32_t> byX;  // avoiders by x, for the sweep that finds close pairs
   std::vector<std::pair<std::uint32_t, std::uint32_t>> overlaps;  // close pairs, lower index first
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> pairOrder;  // the same, in pair order
+  std::vector<std::uint32_t> firsts;  // where each first index's pairs start in pairOrder
   std::vector<glm::vec3> positions;
   std::vector<glm::vec2> pushes;
 };

@@ -61,12 +61,12 @@ void Component::Refresh() {
   const bool wanted = enabled && gameObject->ActiveInHierarchy();
   if (wanted && !on) {
     on = true;
-    GetApplication().Changes().MarkStructure();
+    gameObject->MarkStructureChanged(gameObject->IsUiElement());
     Call(&Component::OnEnable, "OnEnable");
     if (!started) GetApplication().Loop().QueueStart(*this);
   } else if (!wanted && on) {
     on = false;
-    GetApplication().Changes().MarkStructure();
+    gameObject->MarkStructureChanged(gameObject->IsUiElement());
     Call(&Component::OnDisable, "OnDisable");
   }
 }

@@ -3,6 +3,7 @@
 #include "Engine/Application.h"
 #include "Engine/Scene/PlayerLoop.h"
 #include "Engine/Scene/Scene.h"
+#include "Engine/UI/RectTransform.h"
 
 namespace Engine {
 
@@ -28,11 +29,12 @@ GameObject::GameObject(Scene& owningScene, GameObject* parentObject, std::string
   own->destroyed = destroyed;
   transform = static_cast<Transform*>(own.get());
   components.push_back(std::move(own));
-  GetApplication().Changes().MarkStructure();
+  // Nothing but a Transform yet: not a UI element until its RectTransform is attached.
+  MarkStructureChanged(false);
 }
 
 GameObject::~GameObject() {
-  GetApplication().Changes().MarkStructure();
+  MarkStructureChanged(IsUiElement());
   // Children first, then the components newest first, the Transform last.
   children.clear();
   while (!components.empty()) components.pop_back();
@@ -67,14 +69,31 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
   Component& added = *component;
   if (destroyed) added.destroyed = true;
   components.push_back(std::move(component));
-  GetApplication().Changes().MarkStructure();
+  MarkStructureChanged(IsUiElement());
   added.Refresh();
+}
+
+void GameObject::MarkStructureChanged(bool uiElement) const {
+  SceneChanges& changes = GetApplication().Changes();
+  changes.MarkStructure();
+  if (uiElement) changes.MarkLayout();
+}
+
+bool GameObject::IsUiElement() const { return GetComponent<UI::RectTransform>() != nullptr; }
+
+bool GameObject::HoldsUiElement() const {
+  if (IsUiElement()) return true;
+  for (const auto& child : children) {
+    if (child->HoldsUiElement()) return true;
+  }
+  return false;
 }
 
 void GameObject::RefreshActive() {
   const bool now = activeSelf && (parent == nullptr || parent->activeInHierarchy);
   if (now == activeInHierarchy) return;
-  GetApplication().Changes().MarkStructure();
+  // The UI elements below count for themselves when their components switch on or off.
+  MarkStructureChanged(IsUiElement());
   if (now) {
     // The whole subtree is active before anything wakes, and it wakes in WakeOrder.
     const PlayerLoop::WakeBatch batch(GetApplication().Loop());
@@ -149,8 +168,10 @@ void GameObject::SetSceneRecursive(Scene& value) {
 void GameObject::EraseComponent(const Component& component) {
   for (auto it = components.begin() + 1; it != components.end(); ++it) {
     if (it->get() == &component) {
+      // Asked before the erase: the component going may be the RectTransform itself.
+      const bool uiElement = IsUiElement();
       components.erase(it);
-      GetApplication().Changes().MarkStructure();
+      MarkStructureChanged(uiElement);
       return;
     }
   }

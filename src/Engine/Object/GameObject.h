@@ -92,6 +92,13 @@ class GameObject final : public Object {
 
   GameObject(Scene& scene, GameObject* parent, std::string name, bool active);
   static std::unique_ptr<GameObject> Make(Scene& scene, GameObject* parent, std::string name, bool active);
+  // Counts a change of the scene's structure made at this object; when the object is a UI
+  // element (it has a RectTransform) it is a layout change too, so the canvases lay out again
+  // for it but not for the objects of the 3D world coming and going.
+  void MarkStructureChanged(bool uiElement) const;
+  bool IsUiElement() const;
+  // True when it or an object below it is a UI element.
+  bool HoldsUiElement() const;
 
   // Makes this the owner of the components constructed while it lives (see Component()).
   class ConstructionScope {

@@ -165,12 +165,15 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   const glm::quat worldRotation = Rotation();
   const glm::vec3 worldScale = LossyScale();
 
+  GameObject* oldParent = self.parent;
   std::unique_ptr<GameObject> owned = self.Detach();
   Scene& newScene = target != nullptr ? target->GetScene() : self.GetScene();
   if (&newScene != self.scene) self.SetSceneRecursive(newScene);
   self.parent = target;
   (target != nullptr ? target->children : newScene.roots).push_back(std::move(owned));
-  GetApplication().Changes().MarkStructure();
+  // A UI element moved, or moved into or out of one, changes a layout.
+  self.MarkStructureChanged(self.HoldsUiElement() || (target != nullptr && target->IsUiElement()) ||
+                            (oldParent != nullptr && oldParent->IsUiElement()));
   if (target != nullptr && target->destroyed) self.MarkDestroyed();
 
   if (worldPositionStays) {
@@ -223,7 +226,7 @@ void Transform::SetSiblingIndex(int index) {
   auto& list = GetGameObject().OwnerList();
   const int from = GetSiblingIndex();
   const int to = std::clamp(index, 0, static_cast<int>(list.size()) - 1);
-  if (from != to) GetApplication().Changes().MarkStructure();
+  if (from != to) GetGameObject().MarkStructureChanged(GetGameObject().IsUiElement());
   if (from < to) {
     std::rotate(list.begin() + from, list.begin() + from + 1, list.begin() + to + 1);
   } else if (to < from) {

@@ -9,8 +9,9 @@
 // - Moves: a Transform's local position, rotation or scale changed.
 // - Layout: a value a UI layout or a UI ray cast reads changed (rect transforms, texts,
 //   images' sprites, layout elements, groups, fitters, canvas scalers, canvases, a graphic's
-//   raycast target, a canvas group's blocking). UI code marks it through
-//   UI::LayoutRebuilder::MarkLayoutForRebuild.
+//   raycast target, a canvas group's blocking), and every structure change of a UI element
+//   (an object with a RectTransform). UI code marks it through
+//   UI::LayoutRebuilder::MarkLayoutForRebuild; the objects mark their own structure changes.
 
 #include <cstdint>
 

@@ -32,7 +32,7 @@ void CanvasSystem::GetDrawOrder(std::vector<Canvas*>& out) const {
 }
 
 CanvasSystem::Inputs CanvasSystem::Current() const {
-  return Inputs{changes.Structure(), changes.Layout(), screen.Width(), screen.Height()};
+  return Inputs{changes.Layout(), screen.Width(), screen.Height()};
 }
 
 void CanvasSystem::UpdateCanvases() {

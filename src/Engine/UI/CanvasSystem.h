@@ -3,8 +3,10 @@
 // The frame loop asks for the layout twice a frame: at its start (before the event system
 // picks what is under the pointer) and at its end (before drawing).
 //
-// A pass runs only when something a layout reads changed since the last one: the scene's
-// structure or a layout value (SceneChanges), the screen size or the text measurer. Laying
+// A pass runs only when something a layout reads changed since the last one: a layout value
+// or the structure around a UI element (SceneChanges::Layout), the screen size or the text
+// measurer. Objects of the 3D world made, switched on or off (projectiles, effects) are not
+// such a change. Laying
 // out is what usually changes layout values, so the pass after one that changed something
 // runs too, and layouts that settle over two passes still settle; a pass that changes
 // nothing leaves the canvases alone until the next change. Moving a Transform is not a
@@ -60,7 +62,6 @@ class CanvasSystem {
 
  private:
   struct Inputs {
-    std::uint64_t Structure = 0;
     std::uint64_t Layout = 0;
     int ScreenWidth = 0;
     int ScreenHeight = 0;

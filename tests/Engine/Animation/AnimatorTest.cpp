@@ -331,6 +331,33 @@ TEST_F(AnimatorTest, ApplyingAnOverrideKeepsStateTimeAndParameters) {
   EXPECT_EQ(listener.heard, (std::vector<Heard>{{"Step", 24}}));
 }
 
+// The condition is met long before the exit time and nothing changes after: the transition
+// still fires in the frame its time comes, and the later one with no condition after it.
+TEST_F(AnimatorTest, ExitTimeTransitionsFireWhenTheirTimeComesWithNothingChanged) {
+  struct Case {
+    const char* Name;
+    int Level;
+    int FramesInAttack;
+    const char* After;
+  };
+  for (const Case& c : {Case{"condition met", 2, 30, "Walk"}, Case{"condition not met", 1, 60, "Idle"}}) {
+    SCOPED_TRACE(c.Name);
+    AnimatorController controller = FighterController();
+    AnimatorTransition toWalk = AtEnd("Walk");
+    toWalk.Conditions = When("Walk", "Level", AnimatorConditionMode::Equals, 2).Conditions;
+    AnimatorTransition toIdle = AtEnd("Idle");
+    toIdle.ExitTime = 2;
+    controller.States[1].Transitions = {toWalk, toIdle};
+    animator.SetController(controller);
+    animator.SetInteger("Level", c.Level);
+    animator.SetTrigger("Attack");
+    Frames(c.FramesInAttack);
+    EXPECT_EQ(animator.CurrentStateName(), "Attack");
+    Frames(1);
+    EXPECT_EQ(animator.CurrentStateName(), c.After);
+  }
+}
+
 TEST_F(AnimatorTest, PlayJumpsToAStateAtANormalizedTime) {
   EXPECT_TRUE(animator.Play("Attack", 0.5f));
   EXPECT_EQ(animator.CurrentStateName(), "Attack");

@@ -2,8 +2,10 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "Engine/UI/CanvasGroup.h"
 #include "Engine/UI/CanvasSystem.h"
 #include "Engine/UI/ContentSizeFitter.h"
 #include "Engine/UI/LayoutElement.h"
@@ -101,6 +103,32 @@ TEST(LayoutInvalidation, UnchangedFramesDoNotLayOutAgain) {
   EXPECT_EQ(scene.Passes(), afterNewObject);
 }
 
+// Objects of the world coming and going (projectiles, effects, fighters) are structure
+// changes, but none a layout reads: every frame of a battle has some.
+TEST(LayoutInvalidation, WorldObjectsComingAndGoingDoNotLayOutAgain) {
+  ColumnScene scene;
+  Engine::GameObject& world = scene.app.Scenes().GetActiveScene().CreateGameObject("World");
+  Engine::GameObject& shot = world.CreateChild("Shot");
+  scene.Step(2);
+  const std::uint64_t settled = scene.Passes();
+  const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+      {"made", [&] { world.CreateChild("Effect").CreateChild("Spark"); }},
+      {"deactivated", [&] { shot.SetActive(false); }},
+      {"activated", [&] { shot.SetActive(true); }},
+      {"component added", [&] { shot.AddComponent<Engine::UI::CanvasGroup>(); }},
+      {"component disabled", [&] { shot.GetComponent<Engine::UI::CanvasGroup>()->SetEnabled(false); }},
+      {"re-parented", [&] { shot.GetTransform().SetParent(nullptr); }},
+      {"moved to the front", [&] { shot.GetTransform().SetAsFirstSibling(); }},
+      {"destroyed", [&] { Engine::Object::Destroy(&world); }},
+  };
+  for (const auto& [name, change] : changes) {
+    SCOPED_TRACE(name);
+    change();
+    scene.Step(2);
+    EXPECT_EQ(scene.Passes(), settled);
+  }
+}
+
 TEST(LayoutInvalidation, AChangeIsLaidOutInTheNextFrameAndThenTheLayoutRestsAgain) {
   struct Case {
     const char* Name;
@@ -128,6 +156,15 @@ TEST(LayoutInvalidation, AChangeIsLaidOutInTheNextFrameAndThenTheLayoutRestsAgai
        [](ColumnScene& s) { EXPECT_FLOAT_EQ(s.ColumnHeight(), 50); }},
       {"group spacing", [](ColumnScene& s) { s.column->GetComponent<VerticalLayoutGroup>()->SetSpacing(30); },
        [](ColumnScene& s) { EXPECT_FLOAT_EQ(s.ColumnHeight(), 110); }},
+      {"row re-parented into the column",
+       [](ColumnScene& s) {
+         auto& row = RectTransform::Of(s.app.Scenes().GetActiveScene().CreateGameObject("Loose row"));
+         row.SetSizeDelta({10, 10});
+         row.GetGameObject().AddComponent<LayoutElement>().SetPreferredSize(Axis::Vertical, 40);
+         s.Step(2);
+         row.GetTransform().SetParent(&s.column->GetTransform(), false);
+       },
+       [](ColumnScene& s) { EXPECT_FLOAT_EQ(s.ColumnHeight(), 140); }},
       {"row moved to the front", [](ColumnScene& s) { s.rows[1]->GetTransform().SetAsFirstSibling(); },
        [](ColumnScene& s) { EXPECT_GT(s.RowTop(1), s.RowTop(0)); }},
       {"screen resized", [](ColumnScene& s) { s.app.GetScreen().SetSize(800, 600); },

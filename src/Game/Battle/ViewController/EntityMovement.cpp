@@ -82,11 +82,15 @@ void EntityMovement::LookToDirection(const glm::vec3& direction, float deltaTime
   const float forwardLength = glm::length(forward);
   const float directionLength = glm::length(direction);
   glm::vec3 turned = forward;
+  bool turnedNow = false;
   if (directionLength > 0 && forwardLength > 0) {
     // Rotate forward towards direction by at most maxRadians, keeping forward's length.
     const glm::vec3 from = forward / forwardLength;
     const glm::vec3 to = direction / directionLength;
-    const float angle = std::acos(std::clamp(glm::dot(from, to), -1.0f, 1.0f));
+    const float cosine = std::clamp(glm::dot(from, to), -1.0f, 1.0f);
+    // The arc cosine of every float below 1 is above 3e-4, so "facing" (an angle under 1e-6)
+    // is a cosine of exactly 1 and needs no arc cosine.
+    const float angle = cosine >= 1.0f ? 0.0f : std::acos(cosine);
     if (angle < 1e-6f) {
       // Facing it already (a fighter keeps looking at its target every step): the rotation
       // stays as it is.
@@ -108,7 +112,10 @@ void EntityMovement::LookToDirection(const glm::vec3& direction, float deltaTime
       const glm::vec3 rotated = from * c + glm::cross(axis, from) * s + axis * glm::dot(axis, from) * (1 - c);
       turned = rotated * forwardLength;
     }
-    if (turned != forward) GetTransform().LookAt(GetTransform().Position() + turned);
+    if (turned != forward) {
+      GetTransform().LookAt(GetTransform().Position() + turned);
+      turnedNow = true;
+    }
   }
   // Done once the facing matches the wanted direction on the ground plane, compared as unit
   // vectors and in absolute terms (a signed test of the raw direction would end most turns
@@ -118,7 +125,8 @@ void EntityMovement::LookToDirection(const glm::vec3& direction, float deltaTime
     return;
   }
   const glm::vec3 wanted = direction / directionLength;
-  const glm::vec3 facing = glm::normalize(GetTransform().Forward());
+  // Unturned, the facing is the forward read above.
+  const glm::vec3 facing = glm::normalize(turnedNow ? GetTransform().Forward() : forward);
   if (std::abs(wanted.x - facing.x) < LookDoneThreshold && std::abs(wanted.z - facing.z) < LookDoneThreshold) {
     lookToDirection.reset();
   }
