@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "Engine/Application.h"
+#include "Engine/DI/Scope.h"
+#include "Engine/Scene/SceneManager.h"
+#include "Game/Battle/Controller/BattleController.h"
+#include "Game/Core/Controller/Balance.h"
+#include "Game/Tutorial/Controller/BuildScenario.h"
+#include "Game/Tutorial/Controller/TutorialController.h"
+#include "Game/Tutorial/Data/TutorialSlot.h"
+#include "Game/Tycoon/CampPlay.h"
+#include "Game/Tycoon/Data/BuildingsInfo.h"
+#include "Game/Tycoon/Data/WorkersInfo.h"
+#include "Game/Tycoon/UI/BuildingUI.h"
+#include "Support/SceneFixture.h"
+
+namespace TutorialLocationTests {
+
+using CampTesting::Camp;
+using Game::Tutorial::Controller::TutorialController;
+
+// The shipped game booted into Location_1 over a fresh data folder: the tutorial starts with
+// the location, on the storage's own slots.
+class TutorialLocation : public testing::Test {
+ protected:
+  TutorialLocation() : app(TestSupport::SettingsFor(std::filesystem::path(MERGECAMP_SOURCE_DIR) / "data", data.Path())) {
+    Game::RegisterGameTypes(app);
+  }
+  ~TutorialLocation() override { app.Quitting.Invoke(); }
+
+  void SetUp() override {
+    camp = Camp::Boot(app);
+    ASSERT_TRUE(camp.Complete());
+    FindTutorial();
+    balance = camp.Location->GetScope()->TryResolve<Game::Core::Controller::Balance>();
+    battle = camp.Location->GetScope()->TryResolve<Game::Battle::Controller::BattleController>();
+    ASSERT_NE(balance, nullptr);
+    ASSERT_NE(battle, nullptr);
+  }
+
+  void FindTutorial() {
+    tutorial = app.Scenes().FindObjectOfType<TutorialController>(true);
+    ASSERT_NE(tutorial, nullptr);
+    slot = tutorial->Slot();
+    ASSERT_NE(slot, nullptr);
+  }
+
+  double Coins() const { return camp.Resources->GetResource("coin"); }
+
+  TestSupport::TempDir data;
+  Engine::Application app;
+  Camp camp;
+  TutorialController* tutorial = nullptr;
+  Game::Tutorial::Data::TutorialSlot* slot = nullptr;
+  Game::Core::Controller::Balance* balance = nullptr;
+  Game::Battle::Controller::BattleController* battle = nullptr;
+};
+
+TEST_F(TutorialLocation, AFreshSaveWalksTheCampStepsThroughThePanels) {
+  Game::Tycoon::Controller::BuildingController* tavern = camp.Building("Tavern");
+  ASSERT_NE(tavern, nullptr);
+  // Build: exactly the first building's price, the battle start locked, the buy pointer up.
+  EXPECT_EQ(tutorial->ScenarioId(), 0);
+  EXPECT_EQ(slot->TutorialStep, 0);
+  std::shared_ptr<const Game::Tycoon::Data::BuildingInfo> record;
+  ASSERT_TRUE(balance->Get<Game::Tycoon::Data::BuildingsInfo>()->TryGetBuildingInfo(1, "Tavern", record));
+  const auto& price = record->Ranks.front().Price;
+  ASSERT_EQ(price.size(), 1u);
+  EXPECT_EQ(price[0].Id, "coin");
+  EXPECT_EQ(Coins(), price[0].Value);
+  EXPECT_FALSE(battle->AutoEnableStartBattleButton().Value());
+  ASSERT_NE(tavern->BuildingUI(), nullptr);
+  EXPECT_TRUE(tavern->BuildingUI()->BuyBuildingTooltipView()->GetGameObject().ActiveSelf());
+
+  // The panel's button buys it; the hire step starts in the same frame with the worker's price.
+  ASSERT_TRUE(Camp::PressButton(*tavern));
+  EXPECT_TRUE(tavern->IsBuilt());
+  EXPECT_FALSE(tavern->BuildingUI()->BuyBuildingTooltipView()->GetGameObject().ActiveSelf());
+  EXPECT_EQ(slot->TutorialStep, 1);
+  EXPECT_EQ(tutorial->ScenarioId(), 1);
+  std::vector<Game::Economy::Data::KeyValueItem> workerPrice;
+  ASSERT_TRUE(balance->Get<Game::Tycoon::Data::WorkersInfo>()->TryGetPrice(1, 1, workerPrice));
+  ASSERT_EQ(workerPrice.size(), 1u);
+  EXPECT_EQ(Coins(), workerPrice[0].Value);
+
+  // Hire, then assign.
+  camp.Workers->OnBuyClick();
+  EXPECT_EQ(camp.Workers->WorkersCount(), 1);
+  EXPECT_EQ(Coins(), 0.0);
+  EXPECT_EQ(slot->TutorialStep, 2);
+  EXPECT_EQ(tutorial->ScenarioId(), 2);
+  EXPECT_TRUE(tavern->BuildingUI()->AssignTooltipView()->GetGameObject().ActiveSelf());
+  ASSERT_TRUE(Camp::PressPlus(*tavern));
+  EXPECT_EQ(tavern->CurrentWorkersCount(), 1);
+  EXPECT_FALSE(tavern->BuildingUI()->AssignTooltipView()->GetGameObject().ActiveSelf());
+  EXPECT_EQ(slot->TutorialStep, 3);
+}
+
+TEST_F(TutorialLocation, ALocationRestartResumesAtTheSavedScenario) {
+  Game::Tycoon::Controller::BuildingController* tavern = camp.Building("Tavern");
+  ASSERT_NE(tavern, nullptr);
+  ASSERT_TRUE(Camp::PressButton(*tavern));
+  ASSERT_EQ(slot->TutorialStep, 1);
+
+  ASSERT_TRUE(app.Scenes().LoadSceneNow("Location_1").Loaded);
+  app.Step(CampTesting::Frame);
+  FindTutorial();
+  // The saved step is the hire step, and the building stays bought: no second build grant.
+  EXPECT_EQ(tutorial->ScenarioId(), 1);
+  EXPECT_EQ(slot->TutorialStep, 1);
+}
+
+TEST_F(TutorialLocation, TheBuildStepWaitsForARunningWaveToEnd) {
+  // A second build step over the same, not yet bought building, seeing a wave in progress.
+  auto* shipped = app.Scenes().FindObjectOfType<Game::Tutorial::Controller::BuildScenario>(true);
+  ASSERT_NE(shipped, nullptr);
+  Quillfern::Helpers::Reactive::ReactiveValue<bool> wave{true};
+  Quillfern::Helpers::Reactive::ReadOnlyReactive<bool> waveView{wave};
+  Game::Tutorial::Controller::TutorialServices services = shipped->Services();
+  services.IsWaveInProgress = &waveView;
+  auto& scenario = app.Scenes().GetActiveScene().CreateGameObject("Waiting Build")
+                       .AddComponent<Game::Tutorial::Controller::BuildScenario>();
+  scenario.SetServices(services);
+  scenario.SetBuilding(camp.Building("Tavern"));
+  camp.Resources->SetResource("coin", 7);
+
+  scenario.TryToShowTutorial();
+  EXPECT_FALSE(scenario.IsStarted());
+  EXPECT_EQ(Coins(), 7.0);
+  wave = false;
+  EXPECT_TRUE(scenario.IsStarted());
+  EXPECT_EQ(Coins(), 40.0);
+}
+
+}  // namespace TutorialLocationTests
