@@ -33,7 +33,7 @@ class TutorialLocation : public testing::Test {
   ~TutorialLocation() override { app.Quitting.Invoke(); }
 
   void SetUp() override {
-    camp = Camp::Boot(app);
+    camp = Camp::Boot(app, "Location_1", Camp::Tutorial::Fresh);
     ASSERT_TRUE(camp.Complete());
     FindTutorial();
     balance = camp.Location->GetScope()->TryResolve<Game::Core::Controller::Balance>();
