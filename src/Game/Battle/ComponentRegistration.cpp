@@ -1,6 +1,7 @@
 #include "Game/Battle/ComponentRegistration.h"
 
 #include "Engine/Scene/ComponentRegistry.h"
+#include "Game/Battle/UI/HudComponentRegistration.h"
 #include "Game/Battle/UI/UpgradeUnitsPanel.h"
 #include "Game/Battle/UI/UpgradeUnitsWindow.h"
 #include "Game/Battle/UI/WarriorLimitsPanel.h"
@@ -35,6 +36,7 @@ void RegisterComponents(Engine::ComponentRegistry& registry) {
   registry.Register<UI::WarriorLimitsPanel>("WarriorLimitsPanel");
   registry.Register<UI::WarriorsLimitsPopup>("WarriorsLimitsPopup");
   registry.Register<UI::WarriorsLimitUpgradeButton>("WarriorsLimitUpgradeButton");
+  UI::RegisterHudComponents(registry);
 }
 
 }  // namespace Game::Battle
