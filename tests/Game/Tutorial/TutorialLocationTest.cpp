@@ -7,8 +7,11 @@
 #include "Engine/Application.h"
 #include "Engine/DI/Scope.h"
 #include "Engine/Scene/SceneManager.h"
+#include "Engine/UI/Button.h"
 #include "Game/Battle/Controller/BattleController.h"
+#include "Game/Battle/UI/UpgradeUnitsWindow.h"
 #include "Game/Core/Controller/Balance.h"
+#include "Game/GameComponents.h"
 #include "Game/Tutorial/Controller/BuildScenario.h"
 #include "Game/Tutorial/Controller/TutorialController.h"
 #include "Game/Tutorial/Data/TutorialSlot.h"
@@ -98,6 +101,33 @@ TEST_F(TutorialLocation, AFreshSaveWalksTheCampStepsThroughThePanels) {
   EXPECT_EQ(tavern->CurrentWorkersCount(), 1);
   EXPECT_FALSE(tavern->BuildingUI()->AssignTooltipView()->GetGameObject().ActiveSelf());
   EXPECT_EQ(slot->TutorialStep, 3);
+}
+
+TEST_F(TutorialLocation, TheHireHintGivesWayToTheUpgradeWindowAndTheStartStaysLocked) {
+  auto* window = app.Scenes().FindObjectOfType<Game::Battle::UI::UpgradeUnitsWindow>(true);
+  ASSERT_NE(window, nullptr);
+  auto* hint = app.Scenes().GetActiveScene().Find("Tutorial/Hints/Upgrade Hint");
+  ASSERT_NE(hint, nullptr);
+  auto* start = app.Scenes().GetActiveScene().Find("Canvas/Battle HUD/Start Battle Button");
+  ASSERT_NE(start, nullptr);
+  auto* startButton = start->GetComponent<Engine::UI::Button>();
+  ASSERT_NE(startButton, nullptr);
+  EXPECT_FALSE(startButton->Interactable());
+
+  ASSERT_TRUE(Camp::PressButton(*camp.Building("Tavern")));
+  ASSERT_EQ(tutorial->ScenarioId(), 1);
+  EXPECT_TRUE(hint->ActiveSelf());
+  EXPECT_TRUE(window->IsShowWorkerTooltip());
+  window->Show();
+  EXPECT_FALSE(hint->ActiveSelf());
+  window->Hide();
+  EXPECT_TRUE(hint->ActiveSelf());
+
+  camp.Workers->OnBuyClick();
+  EXPECT_FALSE(hint->ActiveSelf());
+  EXPECT_FALSE(window->IsShowWorkerTooltip());
+  EXPECT_FALSE(startButton->Interactable());
+  EXPECT_FALSE(battle->AutoEnableStartBattleButton().Value());
 }
 
 TEST_F(TutorialLocation, ALocationRestartResumesAtTheSavedScenario) {
