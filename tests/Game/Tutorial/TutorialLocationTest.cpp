@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <memory>
 #include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 
 #include "Engine/Application.h"
 #include "Engine/DI/Scope.h"
 #include "Engine/Scene/SceneManager.h"
 #include "Engine/UI/Button.h"
+#include "Engine/UI/RectTransform.h"
 #include "Game/Battle/Controller/BattleController.h"
 #include "Game/Battle/UI/UpgradeUnitsWindow.h"
 #include "Game/Core/Controller/Balance.h"
@@ -54,6 +59,20 @@ class TutorialLocation : public testing::Test {
 
   double Coins() const { return camp.Resources->GetResource("coin"); }
 
+  // Presses the middle of a canvas element through the pointer events, as a player does.
+  void Press(Engine::GameObject& element) {
+    std::array<glm::vec3, 4> corners{};
+    Engine::UI::RectTransform::Of(element).GetWorldCorners(corners);
+    const glm::vec2 centre = (glm::vec2(corners[0]) + glm::vec2(corners[2])) * 0.5f;
+    app.GetInput().SetMousePosition(centre);
+    app.GetInput().PressMouseButton(0);
+    app.Step(CampTesting::Frame);
+    app.GetInput().ReleaseMouseButton(0);
+    app.Step(CampTesting::Frame);
+  }
+
+  void Run(float seconds) { CampTesting::Run(app, seconds); }
+
   TestSupport::TempDir data;
   Engine::Application app;
   Camp camp;
@@ -79,8 +98,11 @@ TEST_F(TutorialLocation, AFreshSaveWalksTheCampStepsThroughThePanels) {
   ASSERT_NE(tavern->BuildingUI(), nullptr);
   EXPECT_TRUE(tavern->BuildingUI()->BuyBuildingTooltipView()->GetGameObject().ActiveSelf());
 
-  // The panel's button buys it; the hire step starts in the same frame with the worker's price.
-  ASSERT_TRUE(Camp::PressButton(*tavern));
+  // The panel's button, pressed with the pointer, buys it; the hire step starts at once with the
+  // worker's price.
+  ASSERT_NE(tavern->BuildingUI()->GetButtonView(), nullptr);
+  Run(0.5f);  // the camera's move to the camp
+  Press(tavern->BuildingUI()->GetButtonView()->GetGameObject());
   EXPECT_TRUE(tavern->IsBuilt());
   EXPECT_FALSE(tavern->BuildingUI()->BuyBuildingTooltipView()->GetGameObject().ActiveSelf());
   EXPECT_EQ(slot->TutorialStep, 1);
