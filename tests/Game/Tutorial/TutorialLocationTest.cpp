@@ -17,6 +17,8 @@
 #include "Game/Battle/UI/UpgradeUnitsWindow.h"
 #include "Game/Core/Controller/Balance.h"
 #include "Game/GameComponents.h"
+#include "Game/Merge/UI/SpawnUnitButton.h"
+#include "Game/Merge/UI/SpawnUnitsPanel.h"
 #include "Game/Tutorial/Controller/BuildScenario.h"
 #include "Game/Tutorial/Controller/TutorialController.h"
 #include "Game/Tutorial/Data/TutorialSlot.h"
@@ -123,6 +125,23 @@ TEST_F(TutorialLocation, AFreshSaveWalksTheCampStepsThroughThePanels) {
   EXPECT_EQ(tavern->CurrentWorkersCount(), 1);
   EXPECT_FALSE(tavern->BuildingUI()->AssignTooltipView()->GetGameObject().ActiveSelf());
   EXPECT_EQ(slot->TutorialStep, 3);
+
+  // Spawn: the pointer over the Spider's button. The first unit ends the step; the merge step
+  // then waits for a second unit (a raised allowance) and keeps the start locked meanwhile.
+  auto* panel = app.Scenes().FindObjectOfType<Game::Merge::UI::SpawnUnitsPanel>(true);
+  ASSERT_NE(panel, nullptr);
+  Run(0.3f);  // the panel is ready 0.2 s after it starts
+  EXPECT_EQ(tutorial->ScenarioId(), 3);
+  ASSERT_NE(panel->SpawnTooltip(), nullptr);
+  EXPECT_TRUE(panel->SpawnTooltip()->GetGameObject().ActiveSelf());
+  Game::Merge::UI::SpawnUnitButton* spider = panel->FindButton("Spider");
+  ASSERT_NE(spider, nullptr);
+  Press(spider->GetGameObject());
+  EXPECT_EQ(panel->UnitsCount(), 1);
+  EXPECT_EQ(slot->TutorialStep, 4);
+  EXPECT_FALSE(panel->SpawnTooltip()->GetGameObject().ActiveSelf());
+  EXPECT_EQ(tutorial->ScenarioId(), -1);
+  EXPECT_FALSE(battle->AutoEnableStartBattleButton().Value());
 }
 
 TEST_F(TutorialLocation, TheHireHintGivesWayToTheUpgradeWindowAndTheStartStaysLocked) {
