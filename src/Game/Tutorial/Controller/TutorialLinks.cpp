@@ -3,14 +3,14 @@
 namespace Game::Tutorial::Controller {
 
 template <class T>
-static T* FindTarget(const Engine::Component& link, Engine::Ref<T>& target) {
+static T* FindLinkTarget(const Engine::Component& link, Engine::Ref<T>& target) {
   if (!target) target = link.GetGameObject().GetScene().FindObjectOfType<T>(true);
   return target.Get();
 }
 
-Battle::UI::UpgradeUnitsWindow* UpgradeWindowLink::Target() const { return FindTarget(*this, window); }
-Battle::UI::WarriorsLimitsPopup* LimitsPopupLink::Target() const { return FindTarget(*this, popup); }
-Merge::UI::SpawnUnitsPanel* SpawnPanelLink::Target() const { return FindTarget(*this, panel); }
+Battle::UI::UpgradeUnitsWindow* UpgradeWindowLink::Target() const { return FindLinkTarget(*this, window); }
+Battle::UI::WarriorsLimitsPopup* LimitsPopupLink::Target() const { return FindLinkTarget(*this, popup); }
+Merge::UI::SpawnUnitsPanel* SpawnPanelLink::Target() const { return FindLinkTarget(*this, panel); }
 
 bool UpgradeWindowLink::IsActive() const {
   const Battle::UI::UpgradeUnitsWindow* target = Target();
