@@ -105,12 +105,16 @@ void SpawnUnitsPanel::Start() {
           ::Core::Logger::Log::TraceError(::Core::Logger::LogTag::UI, this,
                                           "Try create button for unit id '" + kind +
                                               "', but it's entity type is unknown.");
+          // Left in the row it would be a blank button that only complains when pressed.
+          Destroy(made);
           continue;
         }
         const std::vector<Economy::Data::KeyValueItem>* price = nullptr;
         if (spawnInfo != nullptr && spawnInfo->TryGetPrice(location, kind, 1, price) && price != nullptr) {
           button->Init(this, type, GetCollectionLevel(kind), *price);
           spawnUnitButtons.push_back(button);
+        } else {
+          Destroy(made);
         }
       }
     }

@@ -229,6 +229,9 @@ TEST_F(LocationSpawnPanel, AnUnknownKindIsLoggedAndAKindWithoutPriceGetsNoButton
   EXPECT_EQ(made->SpawnUnitButtons()[0]->UnitType(), Game::Battle::ViewController::EntityType::Spider);
   EXPECT_EQ(made->SpawnUnitButtons()[1]->UnitType(), Game::Battle::ViewController::EntityType::Slime);
   EXPECT_THAT(log->Errors(), ElementsAre("Try create button for unit id 'Dragon', but it's entity type is unknown."));
+  Run(0.05f);
+  EXPECT_EQ(made->ButtonsContainer()->GetGameObject().GetComponentsInChildren<SpawnUnitButton>(true).size(), 2u)
+      << "no blank buttons are left in the row";
 }
 
 TEST_F(LocationSpawnPanel, TheNotEnoughAndPriceTextsNameEveryItem) {
