@@ -171,6 +171,29 @@ TEST_F(TutorialLocation, TheHireHintGivesWayToTheUpgradeWindowAndTheStartStaysLo
   EXPECT_FALSE(battle->AutoEnableStartBattleButton().Value());
 }
 
+TEST_F(TutorialLocation, AWorkerBoughtWhileTheHireStepWaitsEndsItAndAssignWaitsForTheWindow) {
+  auto* window = app.Scenes().FindObjectOfType<Game::Battle::UI::UpgradeUnitsWindow>(true);
+  ASSERT_NE(window, nullptr);
+  Game::Tycoon::Controller::BuildingController* tavern = camp.Building("Tavern");
+  ASSERT_NE(tavern, nullptr);
+  window->Show();
+  ASSERT_TRUE(Camp::PressButton(*tavern));
+  // The hire step waits for the window to close, with no coins handed over.
+  EXPECT_EQ(slot->TutorialStep, 1);
+  EXPECT_EQ(tutorial->ScenarioId(), -1);
+  EXPECT_EQ(Coins(), 0.0);
+  camp.Resources->TryAddResource("coin", 30);
+  camp.Workers->OnBuyClick();
+  ASSERT_EQ(camp.Workers->WorkersCount(), 1);
+  EXPECT_EQ(slot->TutorialStep, 2);
+  // The assign step too waits for the window, then points at the plus button.
+  EXPECT_EQ(tutorial->ScenarioId(), -1);
+  EXPECT_FALSE(tavern->BuildingUI()->AssignTooltipView()->GetGameObject().ActiveSelf());
+  window->Hide();
+  EXPECT_EQ(tutorial->ScenarioId(), 2);
+  EXPECT_TRUE(tavern->BuildingUI()->AssignTooltipView()->GetGameObject().ActiveSelf());
+}
+
 TEST_F(TutorialLocation, ALocationRestartResumesAtTheSavedScenario) {
   Game::Tycoon::Controller::BuildingController* tavern = camp.Building("Tavern");
   ASSERT_NE(tavern, nullptr);
