@@ -100,4 +100,29 @@ TEST_F(SpawnPanelScreenshot, ThePressedSpiderStandsOnTheGridAndTheButtonsSayWhy)
   }
 }
 
+// The tutorial's pointer bobs over the Slime's button, above its top edge.
+TEST_F(SpawnPanelScreenshot, TheTutorialPointerStandsOverTheNamedButton) {
+  Game::Merge::UI::SpawnUnitButton* slime = panel->FindButton("Slime");
+  ASSERT_NE(slime, nullptr);
+  display->Draw();
+  const Frontend::PixelImage before = display->ReadPixels();
+  panel->ShowSpawnTooltip("Slime");
+  Step(15);
+  display->Draw();
+  const Frontend::PixelImage shown = display->ReadPixels();
+  std::string error;
+  EXPECT_TRUE(shown.SavePng(std::filesystem::path(MERGECAMP_BINARY_DIR) / "spawn-pointer.png", error)) << error;
+
+  std::array<glm::vec3, 4> corners{};
+  slime->GetGameObject().GetComponent<Engine::UI::RectTransform>()->GetWorldCorners(corners);
+  const int left = static_cast<int>(corners[0].x);
+  const int right = static_cast<int>(corners[2].x);
+  const int top = shown.Height - 1 - static_cast<int>(corners[2].y);
+  int changedAbove = 0;
+  for (int y = top - 90; y < top; y += 3) {
+    for (int x = left; x < right; x += 3) changedAbove += FrontendTest::Near(shown.At(x, y), before.At(x, y), 12) ? 0 : 1;
+  }
+  EXPECT_GE(changedAbove, 30) << "the arrow is drawn above the button";
+}
+
 }  // namespace SpawnPanelScreenshotTests
