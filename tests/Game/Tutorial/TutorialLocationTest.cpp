@@ -14,6 +14,7 @@
 #include "Engine/UI/Button.h"
 #include "Engine/UI/RectTransform.h"
 #include "Game/Battle/Controller/BattleController.h"
+#include "Game/Battle/Data/BattleUnitsSpawnCountInfo.h"
 #include "Game/Battle/UI/UpgradeUnitsWindow.h"
 #include "Game/Core/Controller/Balance.h"
 #include "Game/GameComponents.h"
@@ -228,6 +229,31 @@ TEST_F(TutorialLocation, TheBuildStepWaitsForARunningWaveToEnd) {
   wave = false;
   EXPECT_TRUE(scenario.IsStarted());
   EXPECT_EQ(Coins(), 40.0);
+}
+
+// A save that reached the last step after its first battle: booting hands over the second
+// Spider allowance's price and points at the panel's upgrade button.
+class LastTutorialStep : public TutorialLocation {
+ protected:
+  void SetUp() override {
+    data.Write("Tutorial.slot", R"({"IsTutorialCompleted": false, "TutorialStep": 5, "isMerged": true, "#": 0})");
+    data.Write("Progress.slot",
+               R"({"IsFirstStart": false, "CurrentLocation": 1, "CurrentWave": 1, "WaveAttemptsCount": 0, "BattleCount": 1, "#": 0})");
+    TutorialLocation::SetUp();
+  }
+};
+
+TEST_F(LastTutorialStep, TheUpgradeLimitStepGrantsTheSecondAllowancesPrice) {
+  EXPECT_EQ(tutorial->ScenarioId(), 5);
+  const std::vector<Game::Economy::Data::KeyValueItem>* price = nullptr;
+  ASSERT_TRUE(balance->Get<Game::Battle::Data::BattleUnitsSpawnCountInfo>()->TryGetPrice(1, "Spider", 2, price));
+  ASSERT_EQ(price->size(), 1u);
+  EXPECT_EQ(Coins(), (*price)[0].Value);
+  auto* panel = app.Scenes().FindObjectOfType<Game::Merge::UI::SpawnUnitsPanel>(true);
+  ASSERT_NE(panel, nullptr);
+  ASSERT_NE(panel->UpgradeTooltip(), nullptr);
+  EXPECT_TRUE(panel->UpgradeTooltip()->GetGameObject().ActiveSelf());
+  EXPECT_FALSE(battle->AutoEnableStartBattleButton().Value());
 }
 
 }  // namespace TutorialLocationTests
