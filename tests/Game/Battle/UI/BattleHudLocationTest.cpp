@@ -36,6 +36,7 @@
 #include "Game/Merge/ViewController/MergeCell.h"
 #include "Game/Merge/ViewController/MergeGridViewController.h"
 #include "Game/Scopes/LocationScopeContext.h"
+#include "Game/Tycoon/CampPlay.h"
 #include "Support/SceneFixture.h"
 
 namespace BattleHudLocationTests {
@@ -48,7 +49,8 @@ using Game::Battle::ViewController::EntityType;
 constexpr float Frame = 1.0f / 60.0f;
 
 // The shipped game booted into Location_1 on a fresh data folder: the HUD is the one the scene
-// places, driven by the location's own battle services.
+// places, driven by the location's own battle services. The tutorial is saved as finished, so
+// it keeps no hold on the start button.
 class BattleHudLocation : public testing::Test {
  protected:
   BattleHudLocation() : app(TestSupport::SettingsFor(std::filesystem::path(MERGECAMP_SOURCE_DIR) / "data", data.Path())) {
@@ -57,6 +59,7 @@ class BattleHudLocation : public testing::Test {
   ~BattleHudLocation() override { app.Quitting.Invoke(); }
 
   void SetUp() override {
+    CampTesting::Camp::SaveFinishedTutorial(app.PersistentDataPath());
     ASSERT_TRUE(app.Scenes().LoadSceneNow("Boot").Loaded);
     for (int frame = 0; frame < 20 && app.Scenes().GetActiveScene().GetName() != "Location_1"; ++frame) app.Step(Frame);
     auto* location = app.Scenes().FindObjectOfType<Game::Scopes::LocationScopeContext>(true);
