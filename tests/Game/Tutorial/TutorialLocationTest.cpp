@@ -3,6 +3,8 @@
 #include <array>
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -15,7 +17,18 @@
 #include "Engine/UI/RectTransform.h"
 #include "Game/Battle/Controller/BattleController.h"
 #include "Game/Battle/Data/BattleUnitsSpawnCountInfo.h"
+#include "Game/Battle/UI/StartBattleButton.h"
+#include "Game/Battle/UI/UpgradeUnitsPanel.h"
 #include "Game/Battle/UI/UpgradeUnitsWindow.h"
+#include "Game/Battle/UI/WarriorLimitsPanel.h"
+#include "Game/Battle/UI/WarriorsLimitsPopup.h"
+#include "Game/Camera/Controller/CameraMoveController.h"
+#include "Engine/Input/InputState.h"
+#include "Engine/Camera/Camera.h"
+#include "Core/UI/ButtonView.h"
+#include "Game/Merge/Controller/MergeGridUnitsController.h"
+#include "Game/Merge/ViewController/MergeCell.h"
+#include "Game/Merge/ViewController/MergeGridViewController.h"
 #include "Game/Core/Controller/Balance.h"
 #include "Game/GameComponents.h"
 #include "Game/Merge/UI/SpawnUnitButton.h"
@@ -257,3 +270,125 @@ TEST_F(LastTutorialStep, TheUpgradeLimitStepGrantsTheSecondAllowancesPrice) {
 }
 
 }  // namespace TutorialLocationTests
+
+namespace TutorialJourneyTests {
+
+using CampTesting::Camp;
+using TutorialLocationTests::TutorialLocation;
+
+// The whole tutorial a new player meets, acted out only through the controls on screen: the
+// building's buy button, the upgrade window's worker row, the plus button, the spawn button,
+// the limits popup, a drag on the grid and the start button. Every step is saved as it ends.
+class TutorialJourney : public TutorialLocation {
+ protected:
+  Engine::GameObject& Object(const char* path) {
+    Engine::GameObject* found = app.Scenes().GetActiveScene().Find(path);
+    if (found == nullptr) throw std::runtime_error(std::string("no object ") + path);
+    return *found;
+  }
+  glm::vec2 ScreenPoint(const glm::vec3& world) const {
+    const glm::vec3 screen = camp.Location->LocationCamera()->WorldToScreenPoint(world);
+    return {screen.x, screen.y};
+  }
+  // Carries the unit of one cell onto another with the pointer, a few frames on the way.
+  void Drag(const glm::vec3& from, const glm::vec3& to) {
+    Engine::InputState& input = app.GetInput();
+    input.SetMousePosition(ScreenPoint(from));
+    input.PressMouseButton(0);
+    app.Step(CampTesting::Frame);
+    for (int step = 1; step <= 10; ++step) {
+      input.SetMousePosition(ScreenPoint(from + (to - from) * (static_cast<float>(step) / 10.0f)));
+      app.Step(CampTesting::Frame);
+    }
+    input.ReleaseMouseButton(0);
+    app.Step(CampTesting::Frame);
+  }
+  // Buys the next allowance of a kind in the limits popup and closes it again.
+  void BuyLimit(const std::string& kind) {
+    Press(Object("Canvas/Upgrade Windows/Limits Button"));
+    auto* popup = app.Scenes().FindObjectOfType<Game::Battle::UI::WarriorsLimitsPopup>(true);
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(popup->IsActive());
+    Game::Battle::UI::WarriorLimitsPanel* row = nullptr;
+    for (auto* panel : popup->Panels()) {
+      if (panel->Collection() == kind) row = panel;
+    }
+    ASSERT_NE(row, nullptr);
+    Press(row->UpgradeButtonView()->GetGameObject());
+    Press(Object("Canvas/Upgrade Windows/Limits Popup/Panel/Close"));
+    EXPECT_FALSE(popup->IsActive());
+  }
+};
+
+TEST_F(TutorialJourney, EveryStepIsDoneWithTheControlsAndSavedAsItEnds) {
+  auto* units = camp.Location->GetScope()->TryResolve<Game::Merge::Controller::MergeGridUnitsController>();
+  auto* cameraMoves = camp.Location->GetScope()->TryResolve<Game::Camera::Controller::CameraMoveController>();
+  auto* panel = app.Scenes().FindObjectOfType<Game::Merge::UI::SpawnUnitsPanel>(true);
+  ASSERT_NE(units, nullptr);
+  ASSERT_NE(cameraMoves, nullptr);
+  ASSERT_NE(panel, nullptr);
+  Game::Tycoon::Controller::BuildingController* tavern = camp.Building("Tavern");
+  ASSERT_NE(tavern, nullptr);
+
+  ASSERT_TRUE(Camp::PressButton(*tavern));  // build, with the coins the step handed over
+  EXPECT_EQ(slot->TutorialStep, 1);
+
+  Press(Object("Canvas/Upgrade Windows/Upgrades Button"));  // hire, in the worker row
+  auto* window = app.Scenes().FindObjectOfType<Game::Battle::UI::UpgradeUnitsWindow>(true);
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(window->IsActive());
+  Press(window->WorkerPanel()->UpgradeButton()->GetGameObject());
+  EXPECT_EQ(camp.Workers->WorkersCount(), 1);
+  Press(Object("Canvas/Upgrade Windows/Upgrade Window/Panel/Close"));
+  EXPECT_FALSE(window->IsActive());
+  EXPECT_EQ(slot->TutorialStep, 2);
+
+  ASSERT_TRUE(Camp::PressPlus(*tavern));  // assign
+  EXPECT_EQ(slot->TutorialStep, 3);
+
+  Run(0.3f);  // spawn: the panel is ready a fifth of a second after it starts
+  Game::Merge::UI::SpawnUnitButton* spider = panel->FindButton("Spider");
+  ASSERT_NE(spider, nullptr);
+  Press(spider->GetGameObject());
+  EXPECT_EQ(slot->TutorialStep, 4);
+  EXPECT_EQ(tutorial->ScenarioId(), -1) << "the merge step waits for a second unit";
+
+  // Merge: the camp's worker earns the next Spider allowance, which buys a second Spider.
+  for (int second = 0; second < 600 && Coins() < 40; ++second) Run(1.0f);
+  ASSERT_GE(Coins(), 40) << "the Tavern's worker pays for the second allowance";
+  BuyLimit("Spider");
+  Press(spider->GetGameObject());
+  ASSERT_EQ(units->UnitsCount().Value(), 2);
+  EXPECT_EQ(tutorial->ScenarioId(), 4);
+  cameraMoves->TryDirectTransitionToArea(Game::Camera::Data::CameraMoveAreaType::Merge);
+  Run(1.5f);
+  std::vector<glm::vec3> occupied;
+  for (const auto* cell : units->MergeGrid()->Cells()) {
+    if (!cell->IsFree()) occupied.push_back(cell->CellWorldPosition);
+  }
+  ASSERT_EQ(occupied.size(), 2u);
+  Drag(occupied[0], occupied[1]);
+  ASSERT_EQ(units->UnitsCount().Value(), 1) << "the two Spiders merged";
+  EXPECT_EQ(slot->TutorialStep, 5);
+  EXPECT_TRUE(slot->IsMerged());
+
+  // Fight: the start button, then the first battle's end opens the last step.
+  auto* start = app.Scenes().FindObjectOfType<Game::Battle::UI::StartBattleButton>(true);
+  ASSERT_NE(start, nullptr);
+  Press(start->GetGameObject());
+  ASSERT_TRUE(battle->IsWaveInProgress().Value());
+  std::vector<bool> battleEnds;
+  battle->OnBattleEndEvent.Add([&battleEnds](bool won) { battleEnds.push_back(won); });
+  for (int frame = 0; frame < 36000 && battleEnds.empty(); ++frame) app.Step(CampTesting::Frame);
+  ASSERT_EQ(battleEnds.size(), 1u);
+  Run(1.5f);
+  EXPECT_EQ(tutorial->ScenarioId(), 5);
+  // Raise a limit: the step hands over the price of the Spider's second allowance, which the
+  // merge step already made the player buy, so the cheapest limit left is the Slime's unlock.
+  BuyLimit("Slime");
+  EXPECT_EQ(slot->TutorialStep, 6);
+  EXPECT_TRUE(slot->IsTutorialCompleted);
+  EXPECT_EQ(tutorial->ScenarioId(), -1);
+}
+
+}  // namespace TutorialJourneyTests
