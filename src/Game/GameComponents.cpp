@@ -43,6 +43,7 @@
 #include "Game/Merge/ComponentRegistration.h"
 #include "Game/Scopes/LocationScopeContext.h"
 #include "Game/Scopes/ProjectRootScopeContext.h"
+#include "Game/Tutorial/ComponentRegistration.h"
 #include "Game/Tycoon/ComponentRegistration.h"
 #include "Game/Tycoon/Data/BuildingsInfo.h"
 #include "Game/Tycoon/Data/WorkersInfo.h"
@@ -56,6 +57,7 @@ void RegisterGameTypes(Engine::Application& app) {
   Camera::RegisterComponents(components);
   Merge::RegisterComponents(components);
   Tycoon::RegisterComponents(components);
+  Tutorial::RegisterComponents(components);
   components.Register<Scopes::ProjectRootScopeContext>("ProjectRootScopeContext");
   components.Register<Scopes::LocationScopeContext>("LocationScopeContext");
   components.Register<Core::Controller::DisplayInitializer>("DisplayInitializer");

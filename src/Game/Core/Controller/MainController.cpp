@@ -41,6 +41,10 @@ void MainController::Init() {
   }
   if (!tycoonController) tycoonController = GetGameObject().GetScene().FindObjectOfType<Tycoon::Controller::TycoonController>(true);
   if (Tycoon::Controller::TycoonController* tycoon = tycoonController.Get()) tycoon->Init();
+  if (!tutorialController) {
+    tutorialController = GetGameObject().GetScene().FindObjectOfType<Tutorial::Controller::TutorialController>(true);
+  }
+  if (Tutorial::Controller::TutorialController* tutorial = tutorialController.Get()) tutorial->Init();
   if (battleController != nullptr && !listening) {
     battleController->OnLocationDoneEvent.Add(this, &MainController::OnLocationDone);
     listening = true;

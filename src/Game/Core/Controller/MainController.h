@@ -6,8 +6,8 @@
 //  1. Inject: the storage, the balance registry, the analytics and the battle controller.
 //  2. Start (Init): the last location is the Location of the wave table's last entry; the
 //     progress slot is taken; on the installation's first start the location-started event is
-//     reported once (IsFirstStart is saved false); the tycoon starts (Init); then it listens to
-//     the battle's OnLocationDoneEvent.
+//     reported once (IsFirstStart is saved false); the tycoon starts (Init), then the tutorial
+//     (Init, when the location has one); then it listens to the battle's OnLocationDoneEvent.
 //  3. Location done: it stops listening and calls LoadNextLocation.
 //  4. OnDestroy: stops listening, so a battle outliving the scene never calls it.
 //
@@ -20,7 +20,7 @@
 //
 // tycoonController is authored ("tycoonController": "/Camp:TycoonController"); left empty, the
 // location's own TycoonController is used, and a location without a camp starts none. The
-// tutorial starts here too once it is built.
+// tutorial controller likewise ("tutorialController"); a location without one starts no tutorial.
 
 #include <tuple>
 
@@ -28,6 +28,7 @@
 #include "Engine/Object/Component.h"
 #include "Engine/Object/Ref.h"
 #include "Engine/Reflection/Fields.h"
+#include "Game/Tutorial/Controller/TutorialController.h"
 #include "Game/Tycoon/Controller/TycoonController.h"
 
 namespace Core::Analytics {
@@ -65,7 +66,8 @@ class MainController : public Engine::Component {
   Tycoon::Controller::TycoonController* GetTycoonController() const { return tycoonController.Get(); }
 
   static constexpr auto Fields() {
-    return std::tuple{Engine::Field("tycoonController", &MainController::tycoonController)};
+    return std::tuple{Engine::Field("tycoonController", &MainController::tycoonController),
+                      Engine::Field("tutorialController", &MainController::tutorialController)};
   }
 
  protected:
@@ -78,6 +80,7 @@ class MainController : public Engine::Component {
   void MoveLocation(bool forward);
 
   Engine::Ref<Tycoon::Controller::TycoonController> tycoonController;
+  Engine::Ref<Tutorial::Controller::TutorialController> tutorialController;
   Quillfern::Persistence::Storage* storage = nullptr;
   Balance* balance = nullptr;
   ::Core::Analytics::AnalyticsController* analyticsController = nullptr;
