@@ -106,6 +106,12 @@ class Progress {
   bool terminal;
 };
 
+// Help is a success; any other problem with the command line exits with 2, as the game does.
+int ParseFailure(const CLI::App& cli, const CLI::ParseError& problem) {
+  const int code = cli.exit(problem);
+  return code == 0 ? 0 : 2;
+}
+
 std::string SelfExecutable() {
   std::error_code error;
   const fs::path self = fs::read_symlink("/proc/self/exe", error);
@@ -163,7 +169,7 @@ int Simulate(const std::vector<std::string>& arguments, const Environment& envir
   try {
     cli.parse(reversed);
   } catch (const CLI::ParseError& problem) {
-    return cli.exit(problem);
+    return ParseFailure(cli, problem);
   }
   int shardIndex = 1;
   int shardCount = 1;
@@ -269,7 +275,7 @@ int SimulateRun(const std::vector<std::string>& arguments) {
   try {
     cli.parse(reversed);
   } catch (const CLI::ParseError& problem) {
-    return cli.exit(problem);
+    return ParseFailure(cli, problem);
   }
   settings.ContentDir = content;
   settings.TablesDir = tables;
@@ -290,7 +296,7 @@ int SimulateMerge(const std::vector<std::string>& arguments) {
   try {
     cli.parse(reversed);
   } catch (const CLI::ParseError& problem) {
-    return cli.exit(problem);
+    return ParseFailure(cli, problem);
   }
   std::vector<SimulationReport> reports;
   for (const std::string& part : parts) {
