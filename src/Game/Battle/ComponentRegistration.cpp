@@ -1,6 +1,11 @@
 #include "Game/Battle/ComponentRegistration.h"
 
 #include "Engine/Scene/ComponentRegistry.h"
+#include "Game/Battle/UI/UpgradeUnitsPanel.h"
+#include "Game/Battle/UI/UpgradeUnitsWindow.h"
+#include "Game/Battle/UI/WarriorLimitsPanel.h"
+#include "Game/Battle/UI/WarriorsLimitUpgradeButton.h"
+#include "Game/Battle/UI/WarriorsLimitsPopup.h"
 #include "Game/Battle/ViewController/AttackAnimationHandler.h"
 #include "Game/Battle/ViewController/BattleArea.h"
 #include "Game/Battle/ViewController/EnemyStateMachine.h"
@@ -25,6 +30,11 @@ void RegisterComponents(Engine::ComponentRegistry& registry) {
   registry.Register<ViewController::EntityAnimatorViewController>("EntityAnimatorViewController");
   registry.Register<ViewController::AttackAnimationHandler>("AttackAnimationHandler");
   registry.Register<ViewController::BattleArea>("BattleArea");
+  registry.Register<UI::UpgradeUnitsPanel>("UpgradeUnitsPanel");
+  registry.Register<UI::UpgradeUnitsWindow>("UpgradeUnitsWindow");
+  registry.Register<UI::WarriorLimitsPanel>("WarriorLimitsPanel");
+  registry.Register<UI::WarriorsLimitsPopup>("WarriorsLimitsPopup");
+  registry.Register<UI::WarriorsLimitUpgradeButton>("WarriorsLimitUpgradeButton");
 }
 
 }  // namespace Game::Battle
