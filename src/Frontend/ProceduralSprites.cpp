@@ -208,6 +208,107 @@ void PaintArrowRight(Painter& paint) {
   paint.Outlined([](vec2 p) { return Polygon(p, arrow); }, Engine::Color::White(), 0.0f);
 }
 
+// Two eyes looking ahead, shared by the creature icons.
+void Eyes(Painter& paint, vec2 left, vec2 right, float radius, Engine::Color white = Engine::Color::White()) {
+  for (const vec2 eye : {left, right}) {
+    paint.Fill([=](vec2 p) { return Circle(p, eye, radius); }, white);
+    paint.Fill([=](vec2 p) { return Circle(p, eye + vec2(radius * 0.25f, radius * 0.1f), radius * 0.5f); },
+               Hex(0x1B1B22));
+  }
+}
+
+void PaintSlime(Painter& paint) {
+  const Shape body = [](vec2 p) {
+    return std::min(Circle(p, vec2(0.5f, 0.52f), 0.30f), RoundedBox(p, vec2(0.5f, 0.70f), vec2(0.38f, 0.14f), 0.12f));
+  };
+  paint.Outlined(body, Hex(0x6CCB5F), 0.3f);
+  paint.Fill([](vec2 p) { return Circle(p, vec2(0.38f, 0.38f), 0.06f); }, Engine::Color(1, 1, 1, 0.55f));
+  Eyes(paint, vec2(0.40f, 0.56f), vec2(0.60f, 0.56f), 0.065f);
+}
+
+void PaintSpider(Painter& paint) {
+  const Shape legs = [](vec2 p) {
+    float d = 1.0f;
+    for (int side = -1; side <= 1; side += 2) {
+      for (int i = 0; i < 4; ++i) {
+        const float y = 0.40f + 0.09f * static_cast<float>(i);
+        const vec2 knee(0.5f + static_cast<float>(side) * 0.30f, y - 0.10f);
+        const vec2 foot(0.5f + static_cast<float>(side) * 0.40f, y + 0.12f);
+        const vec2 hip(0.5f, y);
+        const auto segment = [&](vec2 a, vec2 b) {
+          const vec2 ab = b - a;
+          const float t = std::clamp(glm::dot(p - a, ab) / glm::dot(ab, ab), 0.0f, 1.0f);
+          return glm::length(p - (a + ab * t)) - 0.022f;
+        };
+        d = std::min({d, segment(hip, knee), segment(knee, foot)});
+      }
+    }
+    return d;
+  };
+  const Shape body = [](vec2 p) {
+    return std::min(Circle(p, vec2(0.5f, 0.60f), 0.20f), Circle(p, vec2(0.5f, 0.36f), 0.13f));
+  };
+  paint.Fill(legs, Outline, paint.OutlinePixels());
+  paint.Fill(legs, Hex(0x4A3B57));
+  paint.Outlined(body, Hex(0x5E4B70), 0.3f);
+  Eyes(paint, vec2(0.45f, 0.35f), vec2(0.55f, 0.35f), 0.04f, Hex(0xF25C54));
+}
+
+void PaintImp(Painter& paint) {
+  static constexpr std::array<vec2, 3> leftHorn{vec2(0.24f, 0.40f), vec2(0.36f, 0.30f), vec2(0.18f, 0.12f)};
+  static constexpr std::array<vec2, 3> rightHorn{vec2(0.76f, 0.40f), vec2(0.64f, 0.30f), vec2(0.82f, 0.12f)};
+  const Shape horns = [](vec2 p) { return std::min(Polygon(p, leftHorn), Polygon(p, rightHorn)); };
+  paint.Outlined(horns, Hex(0xF1E3C6), 0.1f);
+  paint.Outlined([](vec2 p) { return Circle(p, vec2(0.5f, 0.55f), 0.32f); }, Hex(0xD9534F), 0.3f);
+  Eyes(paint, vec2(0.39f, 0.52f), vec2(0.61f, 0.52f), 0.06f, Hex(0xFFD54F));
+  paint.Fill([](vec2 p) { return RoundedBox(p, vec2(0.5f, 0.70f), vec2(0.12f, 0.025f), 0.02f); }, Hex(0x5C1A1A));
+}
+
+void PaintDruid(Painter& paint) {
+  static constexpr std::array<vec2, 5> hood{vec2(0.5f, 0.08f), vec2(0.84f, 0.50f), vec2(0.80f, 0.90f),
+                                            vec2(0.20f, 0.90f), vec2(0.16f, 0.50f)};
+  paint.Outlined([](vec2 p) { return Polygon(p, hood); }, Hex(0x3E8E4E), 0.3f);
+  paint.Fill([](vec2 p) { return Circle(p, vec2(0.5f, 0.55f), 0.19f); }, Hex(0xF0C8A0));
+  // A white beard and a leaf on the hood.
+  paint.Fill([](vec2 p) { return Circle(p, vec2(0.5f, 0.72f), 0.14f); }, Hex(0xF4F1EA));
+  paint.Fill([](vec2 p) { return RoundedBox(Rotate(p, vec2(0.5f, 0.24f), 0.6f), vec2(0.5f, 0.24f), vec2(0.05f, 0.09f), 0.05f); },
+             Hex(0x9BE07A));
+  Eyes(paint, vec2(0.44f, 0.52f), vec2(0.56f, 0.52f), 0.035f);
+}
+
+void PaintAssassin(Painter& paint) {
+  static constexpr std::array<vec2, 5> hood{vec2(0.5f, 0.08f), vec2(0.82f, 0.45f), vec2(0.78f, 0.90f),
+                                            vec2(0.22f, 0.90f), vec2(0.18f, 0.45f)};
+  paint.Outlined([](vec2 p) { return Polygon(p, hood); }, Hex(0x34343F), 0.3f);
+  paint.Fill([](vec2 p) { return RoundedBox(p, vec2(0.5f, 0.52f), vec2(0.2f, 0.07f), 0.06f); }, Hex(0x15151B));
+  Eyes(paint, vec2(0.42f, 0.52f), vec2(0.58f, 0.52f), 0.035f, Hex(0xE5E8F0));
+  paint.Fill([](vec2 p) { return RoundedBox(p, vec2(0.5f, 0.76f), vec2(0.26f, 0.035f), 0.02f); }, Hex(0xB0302C));
+}
+
+// Plain fills for stretched bars: opaque to the edges, so any size keeps the colour.
+void PaintBar(Painter& paint, Engine::Color colour) {
+  paint.Fill([](vec2 p) { return RoundedBox(p, vec2(0.5f), vec2(0.5f), 0.0f); }, colour, 1.0f, 0.25f);
+}
+void PaintBarBgUnit(Painter& paint) { PaintBar(paint, Hex(0x1E2A1E, 0.85f)); }
+void PaintBarBgEnemy(Painter& paint) { PaintBar(paint, Hex(0x2A1C1C, 0.85f)); }
+void PaintBarFillUnit(Painter& paint) { PaintBar(paint, Hex(0x5FD35A)); }
+void PaintBarFillEnemy(Painter& paint) { PaintBar(paint, Hex(0xE5484D)); }
+
+void PaintLevelUnit(Painter& paint) { paint.Outlined([](vec2 p) { return Circle(p, vec2(0.5f), 0.44f); }, Hex(0x3B82D6), 0.3f); }
+void PaintLevelEnemy(Painter& paint) { paint.Outlined([](vec2 p) { return Circle(p, vec2(0.5f), 0.44f); }, Hex(0xC8413C), 0.3f); }
+
+void PaintWaveMarkEmpty(Painter& paint) {
+  paint.Outlined([](vec2 p) { return Circle(p, vec2(0.5f), 0.40f); }, Hex(0x6B6F78), 0.2f);
+  paint.Fill([](vec2 p) { return Circle(p, vec2(0.5f), 0.24f); }, Hex(0x3D4048));
+}
+
+void PaintWaveMarkSuccess(Painter& paint) {
+  static constexpr std::array<vec2, 6> tick{vec2(0.28f, 0.50f), vec2(0.36f, 0.42f), vec2(0.46f, 0.53f),
+                                            vec2(0.66f, 0.31f), vec2(0.74f, 0.39f), vec2(0.46f, 0.69f)};
+  paint.Outlined([](vec2 p) { return Circle(p, vec2(0.5f), 0.40f); }, Hex(0xF2B825), 0.3f);
+  paint.Fill([](vec2 p) { return Polygon(p, tick); }, Engine::Color::White());
+}
+
 std::string Lower(std::string_view name) {
   std::string lower(name);
   for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -221,10 +322,35 @@ struct Known {
   PaintFunction Paint;
 };
 
-constexpr std::array<Known, 8> known{Known{"coin", PaintCoin},     Known{"wood", PaintWood},
-                                     Known{"potion", PaintPotion}, Known{"book", PaintBook},
-                                     Known{"gem", PaintGem},       Known{"sword", PaintSword},
-                                     Known{"heart", PaintHeart},   Known{"arrowright", PaintArrowRight}};
+constexpr std::array<Known, 26> known{
+    Known{"coin", PaintCoin},
+    Known{"wood", PaintWood},
+    Known{"potion", PaintPotion},
+    Known{"book", PaintBook},
+    Known{"gem", PaintGem},
+    Known{"sword", PaintSword},
+    Known{"heart", PaintHeart},
+    Known{"arrowright", PaintArrowRight},
+    // The unit kinds, by kind name and by the names the unit icon table gives them.
+    Known{"slime", PaintSlime},
+    Known{"spider", PaintSpider},
+    Known{"imp", PaintImp},
+    Known{"druid", PaintDruid},
+    Known{"assassin", PaintAssassin},
+    Known{"unit_slime", PaintSlime},
+    Known{"unit_spider", PaintSpider},
+    Known{"unit_imp", PaintImp},
+    Known{"unit_druid", PaintDruid},
+    Known{"unit_assassin", PaintAssassin},
+    // The battle head-up display: bar backgrounds and fills, level backgrounds, wave marks.
+    Known{"bar_bg_unit", PaintBarBgUnit},
+    Known{"bar_bg_enemy", PaintBarBgEnemy},
+    Known{"bar_fill_unit", PaintBarFillUnit},
+    Known{"bar_fill_enemy", PaintBarFillEnemy},
+    Known{"level_unit", PaintLevelUnit},
+    Known{"level_enemy", PaintLevelEnemy},
+    Known{"wave_mark_empty", PaintWaveMarkEmpty},
+    Known{"wave_mark_success", PaintWaveMarkSuccess}};
 
 PaintFunction Find(std::string_view name) {
   const std::string lower = Lower(name);

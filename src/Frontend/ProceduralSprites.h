@@ -1,6 +1,9 @@
 #pragma once
 // The game's icons, painted from shapes instead of loaded from image files: coin, wood,
-// potion, book, gem, sword, heart and ArrowRight (names match in any case). Any other name
+// potion, book, gem, sword, heart and ArrowRight; the unit kinds (Slime, Spider, Imp, Druid,
+// Assassin, also as unit_slime ... as the unit icon table names them); and the battle HUD's
+// plain pieces (bar_bg_unit/enemy, bar_fill_unit/enemy, level_unit/enemy, wave_mark_empty,
+// wave_mark_success). Names match in any case. Any other name
 // gets a generated icon: a rounded square in a colour hashed from the name, with the name's
 // initial on it, so a missing icon is visible and tells which one it is.
 

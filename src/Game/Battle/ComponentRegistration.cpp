@@ -6,6 +6,7 @@
 #include "Game/Battle/UI/WarriorLimitsPanel.h"
 #include "Game/Battle/UI/WarriorsLimitUpgradeButton.h"
 #include "Game/Battle/UI/WarriorsLimitsPopup.h"
+#include "Game/Battle/UI/HudComponentRegistration.h"
 #include "Game/Battle/ViewController/AttackAnimationHandler.h"
 #include "Game/Battle/ViewController/BattleArea.h"
 #include "Game/Battle/ViewController/EnemyStateMachine.h"
@@ -35,6 +36,7 @@ void RegisterComponents(Engine::ComponentRegistry& registry) {
   registry.Register<UI::WarriorLimitsPanel>("WarriorLimitsPanel");
   registry.Register<UI::WarriorsLimitsPopup>("WarriorsLimitsPopup");
   registry.Register<UI::WarriorsLimitUpgradeButton>("WarriorsLimitUpgradeButton");
+  UI::RegisterHudComponents(registry);
 }
 
 }  // namespace Game::Battle
