@@ -198,7 +198,7 @@ RunOutcome RunGame(const Options& options) {
   std::unique_ptr<Game::Autoplay::AutoplayBot> bot;
   if (options.Autoplay) {
     bot = std::make_unique<Game::Autoplay::AutoplayBot>(app, settings.Seed);
-    bot->OnAction = [&logger](const Game::Autoplay::BotAction& action) { logger.Log("Autoplay: " + action.Why); };
+    bot->OnAction = [&logger](const Game::Autoplay::BotAction& action) { logger.Log("Autoplay: " + action.Why + (action.Target.empty() ? "" : " (" + action.Target + ")")); };
   }
   // The autoplay run tells its progress once per game minute, on stdout.
   double nextProgress = 60;

@@ -1,6 +1,7 @@
 #include "Game/Autoplay/Rules.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <map>
 #include <utility>
@@ -10,7 +11,7 @@
 
 namespace Game::Autoplay {
 
-namespace {
+namespace RuleHelpers {
 
 BotAction Tap(const ScreenControl& control, std::string why) {
   BotAction action;
@@ -50,11 +51,29 @@ std::optional<std::pair<const GridUnit*, const GridUnit*>> FirstEqualPair(const 
   return best;
 }
 
+// "n/m": n spawns left of m; none for a text without one.
+std::optional<std::pair<int, int>> Counter(std::string_view text) {
+  const std::size_t slash = text.find('/');
+  if (slash == std::string_view::npos) return std::nullopt;
+  std::size_t start = slash;
+  while (start > 0 && std::isdigit(static_cast<unsigned char>(text[start - 1]))) --start;
+  const auto left = FirstNumber(text.substr(start, slash - start));
+  const auto of = FirstNumber(text.substr(slash + 1));
+  if (!left || !of) return std::nullopt;
+  return std::make_pair(static_cast<int>(*left), static_cast<int>(*of));
+}
+
+// Spawn buttons with a spawn left (or a kind to unlock), while the party bar says there is
+// room and, with the grid in view, a cell is free.
 std::vector<const ScreenControl*> SpawnButtons(const ScreenState& screen, const RuleContext& context) {
   std::vector<const ScreenControl*> found;
-  if (screen.FreeCells.empty()) return found;
+  if (ContainsWord(screen.LabelText("Spawn Panel/Party"), "full")) return found;
+  if (screen.GridInView() && screen.FreeCells.empty()) return found;
   for (const ScreenControl& control : screen.Controls) {
-    if (control.PathHas("Spawn") && !control.PathHas("Tooltip") && Pressable(control, context)) found.push_back(&control);
+    if (!control.PathHas("Spawn") || control.PathHas("Tooltip") || !Pressable(control, context)) continue;
+    const auto counter = Counter(control.Text);
+    if (counter && counter->first <= 0) continue;
+    found.push_back(&control);
   }
   return found;
 }
@@ -79,7 +98,44 @@ glm::vec2 OpenGround(const ScreenState& screen) {
   return candidates[0];
 }
 
-}  // namespace
+// A drag of the ground that brings `target` towards the middle of the screen, one step at most.
+BotAction PanTowards(const ScreenState& screen, glm::vec2 target) {
+  constexpr float MaxStep = 240;
+  glm::vec2 step = target - screen.Centre();
+  const float length = glm::length(step);
+  if (length > MaxStep) step *= MaxStep / length;
+  // The ground follows the finger, so the finger moves against the way to the target.
+  const glm::vec2 ground = OpenGround(screen);
+  BotAction action;
+  action.Type = BotAction::Kind::Pan;
+  action.From = ground;
+  action.To = ground - step;
+  return action;
+}
+
+}  // namespace RuleHelpers
+
+using namespace RuleHelpers;
+
+std::optional<BotAction> PanToGrid(const ScreenState& screen, const RuleContext& context) {
+  constexpr float MaxStep = 240;
+  if (screen.GridInView() || screen.HiddenCells.empty() || context.IsCooling("pan:grid")) return std::nullopt;
+  glm::vec2 middle(0.0f);
+  for (const glm::vec2& cell : screen.HiddenCells) middle += cell;
+  middle /= static_cast<float>(screen.HiddenCells.size());
+  glm::vec2 step = middle - screen.Centre();
+  const float length = glm::length(step);
+  if (length < 1) return std::nullopt;
+  if (length > MaxStep) step *= MaxStep / length;
+  const glm::vec2 ground = OpenGround(screen);
+  BotAction action;
+  action.Type = BotAction::Kind::Pan;
+  action.From = ground;
+  action.To = ground - step;
+  action.Target = "pan:grid";
+  action.Why = "the army's grid is out of view";
+  return action;
+}
 
 std::optional<double> CoinStock(const ScreenState& screen) {
   for (const ScreenLabel& label : screen.Labels) {
@@ -94,7 +150,15 @@ bool IsBuildingButton(const ScreenControl& control) {
   return control.PathHas("Building Panel") && control.Name() == "Button";
 }
 
-std::optional<double> ShownPrice(const ScreenControl& control) { return FirstNumber(LastSegment(control.Text)); }
+std::optional<double> ShownPrice(const ScreenControl& control) {
+  // A price is written after its resource's icon; a bare number (a counter) is not one.
+  const std::string_view last = LastSegment(control.Text);
+  const std::string_view shown = last.empty() ? std::string_view(control.Text) : last;
+  const std::size_t icon = shown.find("<sprite name=");
+  if (icon == std::string_view::npos) return std::nullopt;
+  const std::size_t end = shown.find('>', icon);
+  return end == std::string_view::npos ? std::nullopt : FirstNumber(shown.substr(end + 1));
+}
 
 std::optional<BotAction> ContinueAfterLocation(const ScreenState& screen, const RuleContext& context) {
   for (const ScreenControl& control : screen.Controls) {
@@ -108,18 +172,46 @@ std::optional<BotAction> ContinueAfterLocation(const ScreenState& screen, const 
 std::optional<BotAction> FollowTutorialPointer(const ScreenState& screen, const RuleContext& context) {
   // A pointer bounces beside what it shows; further than this it points at something else.
   constexpr float Reach = 220;
-  for (const glm::vec2& pointer : screen.Pointers) {
+  for (std::size_t p = 0; p < screen.Pointers.size(); ++p) {
+    const glm::vec2 pointer = screen.Pointers[p];
+    const bool inView = pointer.x >= 0 && pointer.y >= 0 && pointer.x <= static_cast<float>(screen.Width) &&
+                        pointer.y <= static_cast<float>(screen.Height);
+    if (!inView) {
+      if (context.IsCooling("pan:pointer")) continue;
+      BotAction pan = PanTowards(screen, pointer);
+      pan.Target = "pan:pointer";
+      pan.Why = "the tutorial points off screen";
+      return pan;
+    }
+    // Its name says what it shows ("Upgrade Hint", "Spawn Pointer"), its parent where
+    // ("Building Panel#2/Assign Tooltip"): a control that matches either comes first.
+    const std::string path = p < screen.PointerPaths.size() ? screen.PointerPaths[p] : std::string();
+    const std::string parent = path.substr(0, path.rfind('/') == std::string::npos ? 0 : path.rfind('/'));
+    const std::string name = path.substr(parent.empty() ? 0 : parent.size() + 1);
+    std::string key = name.substr(0, name.find(' '));
+    // The panels' pointers are named by the step, not by the control they stand over.
+    if (key == "Assign") key = "Plus";
+    if (key == "Buy") key = "Button";
+    const bool nested = parent.find('/') != std::string::npos;
+    const auto score = [&](const ScreenControl& control) {
+      return (control.PathHas(key) ? 1 : 0) + (nested && control.Path.starts_with(parent + "/") ? 1 : 0);
+    };
     const ScreenControl* nearest = nullptr;
+    int nearestScore = -1;
     float nearestDistance = Reach;
     for (const ScreenControl& control : screen.Controls) {
-      if (!Pressable(control, context)) continue;
+      // Cooling controls still count: a pointer means its best control, never the next one.
+      if (!control.Interactable || !control.OnScreen) continue;
       const float distance = glm::distance(control.Point, pointer);
-      if (distance < nearestDistance) {
+      if (distance >= Reach) continue;
+      const int controlScore = score(control);
+      if (controlScore > nearestScore || (controlScore == nearestScore && distance < nearestDistance)) {
         nearest = &control;
+        nearestScore = controlScore;
         nearestDistance = distance;
       }
     }
-    if (nearest != nullptr) return Tap(*nearest, "the tutorial points here");
+    if (nearest != nullptr && !context.IsCooling(nearest->Path)) return Tap(*nearest, "the tutorial points here");
   }
   return std::nullopt;
 }
@@ -157,6 +249,25 @@ std::optional<BotAction> BuyUpgrade(const ScreenState& screen, const RuleContext
   return std::nullopt;
 }
 
+std::optional<BotAction> CloseIdleWindow(const ScreenState& screen, const RuleContext& context) {
+  if (BuyUpgrade(screen, context)) return std::nullopt;
+  for (const ScreenControl& control : screen.Controls) {
+    if (control.Name() == "Close" && Pressable(control, context)) return Tap(control, "nothing here the coins pay");
+  }
+  return std::nullopt;
+}
+
+std::optional<BotAction> OpenShopWindow(const ScreenState& screen, const RuleContext& context) {
+  std::vector<const ScreenControl*> openers;
+  for (const ScreenControl& control : screen.Controls) {
+    if (control.Name() == "Close" && control.OnScreen) return std::nullopt;
+    const bool opener = control.PathHas("Upgrade Windows") && control.Name().ends_with("Button");
+    if (opener && Pressable(control, context)) openers.push_back(&control);
+  }
+  if (openers.empty()) return std::nullopt;
+  return Tap(*openers[context.Choose(openers.size())], "see what the window sells");
+}
+
 std::optional<BotAction> BuyOrUpgradeBuilding(const ScreenState& screen, const RuleContext& context) {
   const std::optional<double> coins = CoinStock(screen);
   std::vector<const ScreenControl*> cheapest;
@@ -181,16 +292,21 @@ std::optional<BotAction> BuyOrUpgradeBuilding(const ScreenState& screen, const R
 std::optional<BotAction> AssignWorker(const ScreenState& screen, const RuleContext& context) {
   std::vector<const ScreenControl*> plus;
   for (const ScreenControl& control : screen.Controls) {
-    if (control.PathHas("Building Panel") && control.Name() == "Plus" && Pressable(control, context)) {
-      plus.push_back(&control);
-    }
+    if (!control.PathHas("Building Panel") || control.Name() != "Plus" || !Pressable(control, context)) continue;
+    // The panel's "n/m" beside the plus: no room once n reaches m.
+    const std::string panel = control.Path.substr(0, control.Path.rfind('/'));
+    const auto counter = Counter(screen.LabelText(panel + "/Count"));
+    if (counter && counter->first >= counter->second) continue;
+    plus.push_back(&control);
   }
   if (plus.empty()) return std::nullopt;
   return Tap(*plus[context.Choose(plus.size())], "a building with room for a worker");
 }
 
 std::optional<BotAction> StartWave(const ScreenState& screen, const RuleContext& context) {
-  if (screen.Units.empty() || FirstEqualPair(screen) || !SpawnButtons(screen, context).empty()) return std::nullopt;
+  // The button reacts only while units stand on the grid; in view, the bot counts them itself.
+  if (screen.GridInView() && screen.Units.empty()) return std::nullopt;
+  if (FirstEqualPair(screen) || !SpawnButtons(screen, context).empty()) return std::nullopt;
   for (const ScreenControl& control : screen.Controls) {
     const bool start = control.PathHas("Start") && (control.PathHas("Battle") || control.PathHas("Wave"));
     if (start && Pressable(control, context)) return Tap(control, "the army is ready");

@@ -43,6 +43,10 @@ std::optional<BotAction> MergeEqualUnits(const ScreenState& screen, const RuleCo
 std::optional<BotAction> SpawnUnit(const ScreenState& screen, const RuleContext& context);
 // An upgrade window's buy button for a statistic or a limit.
 std::optional<BotAction> BuyUpgrade(const ScreenState& screen, const RuleContext& context);
+// An open window (it shows a Close) with nothing left the coins pay: close it.
+std::optional<BotAction> CloseIdleWindow(const ScreenState& screen, const RuleContext& context);
+// No window open: open the upgrade or limits window to look at what it sells.
+std::optional<BotAction> OpenShopWindow(const ScreenState& screen, const RuleContext& context);
 // A building panel's Buy / Upgrade / Rank Up whose price the stock pays.
 std::optional<BotAction> BuyOrUpgradeBuilding(const ScreenState& screen, const RuleContext& context);
 // A built building's worker plus button: hire or assign a worker.
@@ -52,12 +56,15 @@ std::optional<BotAction> AssignWorker(const ScreenState& screen, const RuleConte
 std::optional<BotAction> StartWave(const ScreenState& screen, const RuleContext& context);
 // A building panel whose price the coins pay is off screen: pan the camera towards it.
 std::optional<BotAction> PanTowardsWork(const ScreenState& screen, const RuleContext& context);
+// Nothing else to do and the merge grid out of view: pan towards it.
+std::optional<BotAction> PanToGrid(const ScreenState& screen, const RuleContext& context);
 
 // The coins the coin panel shows, if it shows them.
 std::optional<double> CoinStock(const ScreenState& screen);
 // A building panel's main button (its name says Button and it lies under a BuildingUI).
 bool IsBuildingButton(const ScreenControl& control);
-// The price a control shows: the number after its header, or none when it shows no price.
+// The price a control shows: the number after a resource icon in its last text ("Buy |
+// <sprite name=coin> 40" costs 40), or none when it shows no price.
 std::optional<double> ShownPrice(const ScreenControl& control);
 
 }  // namespace Game::Autoplay

@@ -1,6 +1,7 @@
 #include "Game/Autoplay/ScreenReader.h"
 
 #include <array>
+#include <cmath>
 #include <optional>
 
 #include <glm/vec3.hpp>
@@ -55,6 +56,15 @@ std::string KindName(Battle::ViewController::EntityType type) {
   return "?";
 }
 
+// A tooltip hides by shrinking to nothing: one whose rectangle has no size is not shown.
+bool Shown(const Engine::GameObject& object) {
+  const auto* rect = object.GetComponent<Engine::UI::RectTransform>();
+  if (rect == nullptr) return true;
+  std::array<glm::vec3, 4> corners{};
+  rect->GetWorldCorners(corners);
+  return std::abs(corners[2].x - corners[0].x) > 1.0f && std::abs(corners[2].y - corners[0].y) > 1.0f;
+}
+
 bool UnderButton(const Engine::GameObject& object) {
   for (const Engine::GameObject* at = &object; at != nullptr; at = at->GetParent()) {
     if (at->GetComponent<Engine::UI::Button>() != nullptr) return true;
@@ -92,7 +102,9 @@ void ScreenReader::Read(ScreenState& screen) {
   screen.Labels.clear();
   screen.Units.clear();
   screen.FreeCells.clear();
+  screen.HiddenCells.clear();
   screen.Pointers.clear();
+  screen.PointerPaths.clear();
   screen.Width = app.GetScreen().Width();
   screen.Height = app.GetScreen().Height();
   screen.Time = app.GetTime().TimeSinceStart();
@@ -118,8 +130,13 @@ void ScreenReader::Read(ScreenState& screen) {
     screen.Labels.push_back({PathOf(text->GetGameObject()), text->GetText()});
   }
   for (Core::UI::TooltipView* tooltip : scenes.FindObjectsOfType<Core::UI::TooltipView>()) {
-    if (!tooltip->GetGameObject().ActiveInHierarchy()) continue;
-    if (auto point = ScreenPointOf(app, tooltip->GetGameObject())) screen.Pointers.push_back(*point);
+    // A bubble on a button tells about that button; the tutorial's pointers stand apart.
+    const Engine::GameObject& object = tooltip->GetGameObject();
+    if (!object.ActiveInHierarchy() || !Shown(object) || UnderButton(object)) continue;
+    if (auto point = ScreenPointOf(app, object)) {
+      screen.Pointers.push_back(*point);
+      screen.PointerPaths.push_back(PathOf(object));
+    }
   }
 
   const Engine::Camera* camera = app.Cameras().Main();
@@ -129,7 +146,11 @@ void ScreenReader::Read(ScreenState& screen) {
     for (const Merge::ViewController::MergeCell* cell : grid->Cells()) {
       const glm::vec3 seen = camera->WorldToScreenPoint(cell->CellWorldPosition);
       const glm::vec2 point(seen.x, seen.y);
-      if (seen.z <= 0 || !Inside(point, screen.Width, screen.Height)) continue;
+      if (seen.z <= 0) continue;
+      if (!Inside(point, screen.Width, screen.Height)) {
+        screen.HiddenCells.push_back(point);
+        continue;
+      }
       if (const auto* unit = cell->CellObject()) {
         screen.Units.push_back({KindName(unit->Type()), unit->Level(), point});
       } else {

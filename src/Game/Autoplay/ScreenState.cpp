@@ -56,6 +56,13 @@ std::string_view ScreenControl::Name() const {
 }
 
 bool ScreenControl::PathHas(std::string_view word) const { return ContainsWord(Path, word); }
+std::string_view ScreenState::LabelText(std::string_view word) const {
+  for (const ScreenLabel& label : Labels) {
+    if (ContainsWord(label.Path, word)) return label.Text;
+  }
+  return {};
+}
+
 bool ScreenControl::TextHas(std::string_view word) const { return ContainsWord(Text, word); }
 
 }  // namespace Game::Autoplay

@@ -55,10 +55,18 @@ struct ScreenState {
   std::vector<GridUnit> Units;
   // Free grid cells, on screen.
   std::vector<glm::vec2> FreeCells;
-  // Open tutorial pointers (their points on screen).
+  // Where the grid's cells are while the camera looks elsewhere (off the screen's edges).
+  std::vector<glm::vec2> HiddenCells;
+  // Open tutorial pointers: where they are and their scene paths (their names say what they
+  // point at: "Assign Tooltip" the plus beside it, "Upgrade Tooltip" the upgrades button).
   std::vector<glm::vec2> Pointers;
+  std::vector<std::string> PointerPaths;
 
   glm::vec2 Centre() const { return {Width * 0.5f, Height * 0.5f}; }
+  // Some of the grid is in view, so its units and free cells can be counted.
+  bool GridInView() const { return !Units.empty() || !FreeCells.empty(); }
+  // The text of the first label whose path contains word; empty if none.
+  std::string_view LabelText(std::string_view word) const;
 };
 
 // Case-insensitive substring test, the one every rule uses on names and texts.

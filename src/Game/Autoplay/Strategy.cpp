@@ -1,20 +1,25 @@
 #include "Game/Autoplay/Strategy.h"
 
+#include <algorithm>
+
 namespace Game::Autoplay {
 
 Strategy::Strategy(std::uint64_t seed) : random(seed) {}
 
 const std::vector<Strategy::NamedRule>& Strategy::Rules() {
   static const std::vector<NamedRule> rules = {
-      {"continue after location", &ContinueAfterLocation},
-      {"follow tutorial", &FollowTutorialPointer},
-      {"merge", &MergeEqualUnits},
+      {"continue after location", &ContinueAfterLocation, PressCooldown, true, true},
+      {"follow tutorial", &FollowTutorialPointer, TutorialCooldown, true, true},
+      {"merge", &MergeEqualUnits, PressCooldown, false, true},
       {"spawn", &SpawnUnit},
-      {"start wave", &StartWave},
-      {"buy upgrade", &BuyUpgrade},
+      {"start wave", &StartWave, PressCooldown, false, true},
+      {"buy upgrade", &BuyUpgrade, PressCooldown, true, true},
+      {"close window", &CloseIdleWindow, PressCooldown, true, true},
       {"buy building", &BuyOrUpgradeBuilding},
-      {"assign worker", &AssignWorker},
-      {"pan", &PanTowardsWork},
+      {"assign worker", &AssignWorker, WorkerCooldown},
+      {"open window", &OpenShopWindow, WindowCooldown},
+      {"pan", &PanTowardsWork, PanCooldown, false, true},
+      {"pan to grid", &PanToGrid, GridPanCooldown},
   };
   return rules;
 }
@@ -33,11 +38,16 @@ std::optional<BotAction> Strategy::Decide(const ScreenState& screen) {
     return found != coolUntil.end() && found->second > now;
   };
   context.Choose = [this](std::size_t count) { return Choose(count); };
+  const bool windowOpen = std::any_of(screen.Controls.begin(), screen.Controls.end(), [](const ScreenControl& control) {
+    return control.OnScreen && control.Name() == "Close";
+  });
   for (const NamedRule& rule : Rules()) {
+    if (windowOpen && !rule.OverWindow) continue;
+    if (!screen.Pointers.empty() && !rule.DuringTutorial) continue;
     std::optional<BotAction> action = rule.Propose(screen, context);
     if (!action) continue;
     if (!action->Target.empty()) {
-      coolUntil[action->Target] = now + (action->Type == BotAction::Kind::Pan ? PanCooldown : PressCooldown);
+      coolUntil[action->Target] = now + rule.Cooldown;
     }
     action->Why = std::string(rule.Name) + ": " + action->Why;
     return action;

@@ -5,9 +5,15 @@
 // random stream for choosing among equal candidates. The same seed and the same screens give
 // the same actions.
 //
+// While the tutorial shows a pointer the bot does what it points at and spends nothing
+// elsewhere: the tutorial hands out exactly the price of its next step.
+// While a window is open (a Close shows) only the rules that deal with windows are asked: a
+// press meant for the camp or the grid would land on the window instead.
+//
 // Order, most urgent first: move on after a completed location, follow the tutorial's
-// pointer, merge equal units, spawn, start the wave when the army is ready, buy upgrades, buy
-// or upgrade buildings, hire and assign workers, pan towards work off screen.
+// pointer, merge equal units, spawn, start the wave when the army is ready, buy upgrades,
+// close a window with nothing left to buy, buy or upgrade buildings, hire and assign workers,
+// open a shop window, pan towards work off screen, pan towards the army's grid.
 
 #include <cstdint>
 #include <map>
@@ -27,6 +33,13 @@ class Strategy {
   // Seconds a pressed control is left alone (its press may need the stock to grow first).
   static constexpr double PressCooldown = 2.0;
   static constexpr double PanCooldown = 3.0;
+  // A window looked into is not opened again for a while: the stock must grow first.
+  static constexpr double WindowCooldown = 20.0;
+  // A plus that found no free worker waits until one may have been bought.
+  static constexpr double WorkerCooldown = 10.0;
+  static constexpr double GridPanCooldown = 8.0;
+  // A pointer that stays after its press waits for something else first: leave it a while.
+  static constexpr double TutorialCooldown = 6.0;
 
   explicit Strategy(std::uint64_t seed);
 
@@ -37,6 +50,12 @@ class Strategy {
   struct NamedRule {
     const char* Name;
     Rule Propose;
+    // Seconds the control it pressed is left alone afterwards.
+    double Cooldown = PressCooldown;
+    // Asked while a window covers the screen (only the window's own rules are).
+    bool OverWindow = false;
+    // Asked while the tutorial points somewhere: nothing that spends the stock it handed out.
+    bool DuringTutorial = false;
   };
   static const std::vector<NamedRule>& Rules();
 

@@ -59,25 +59,25 @@ std::vector<Case> Cases() {
   const GridUnit bigSpider{"Spider", 2, {400, 200}};
   return {
       {"buys the cheapest step the coins pay", &Game::Autoplay::BuyOrUpgradeBuilding,
-       Screen({Control(Sawmill, "Upgrade | 50", {100, 100}), Control(Farm, "Buy |  <sprite name=coin> 20", {300, 100})}, 60), Farm},
+       Screen({Control(Sawmill, "Upgrade | <sprite name=coin> 50", {100, 100}), Control(Farm, "Buy |  <sprite name=coin> 20", {300, 100})}, 60), Farm},
       {"buys nothing the coins cannot pay", &Game::Autoplay::BuyOrUpgradeBuilding,
-       Screen({Control(Sawmill, "Upgrade | 50", {100, 100}), Control(Farm, "Buy | 20", {300, 100})}, 10), ""},
+       Screen({Control(Sawmill, "Upgrade | <sprite name=coin> 50", {100, 100}), Control(Farm, "Buy | <sprite name=coin> 20", {300, 100})}, 10), ""},
       {"reads a thousands separator in a price", &Game::Autoplay::BuyOrUpgradeBuilding,
-       Screen({Control(Sawmill, "Rank Up | 1,200", {100, 100})}, 1199), ""},
+       Screen({Control(Sawmill, "Rank Up | <sprite name=coin> 1,200", {100, 100})}, 1199), ""},
       {"leaves a panel at its last level alone", &Game::Autoplay::BuyOrUpgradeBuilding,
        Screen({Control(Sawmill, "Max", {100, 100})}, 500), ""},
       {"presses no button that does not react", &Game::Autoplay::BuyOrUpgradeBuilding,
-       Screen({Control(Sawmill, "Buy | 5", {100, 100}, false)}, 500), ""},
+       Screen({Control(Sawmill, "Buy | <sprite name=coin> 5", {100, 100}, false)}, 500), ""},
       {"presses no building button off screen", &Game::Autoplay::BuyOrUpgradeBuilding,
-       Screen({Control(Sawmill, "Buy | 5", {-300, 100}, true, false)}, 500), ""},
+       Screen({Control(Sawmill, "Buy | <sprite name=coin> 5", {-300, 100}, true, false)}, 500), ""},
       {"pans towards a panel off screen", &Game::Autoplay::PanTowardsWork,
-       Screen({Control(Sawmill, "Buy | 5", {-300, 480}, true, false)}, 500), "pan:" + Sawmill, BotAction::Kind::Pan},
+       Screen({Control(Sawmill, "Buy | <sprite name=coin> 5", {-300, 480}, true, false)}, 500), "pan:" + Sawmill, BotAction::Kind::Pan},
       {"does not pan towards a price the coins cannot pay", &Game::Autoplay::PanTowardsWork,
-       Screen({Control(Sawmill, "Buy | 40", {-300, 480}, true, false)}, 10), ""},
+       Screen({Control(Sawmill, "Buy | <sprite name=coin> 40", {-300, 480}, true, false)}, 10), ""},
       {"does not pan when every panel is in view", &Game::Autoplay::PanTowardsWork,
-       Screen({Control(Sawmill, "Buy | 5", {100, 100})}, 500), ""},
+       Screen({Control(Sawmill, "Buy | <sprite name=coin> 5", {100, 100})}, 500), ""},
       {"hires through a panel's plus", &Game::Autoplay::AssignWorker,
-       Screen({Control(FarmPlus, "", {320, 60}), Control(Farm, "Upgrade | 90", {300, 100})}, 0), FarmPlus},
+       Screen({Control(FarmPlus, "", {320, 60}), Control(Farm, "Upgrade | <sprite name=coin> 90", {300, 100})}, 0), FarmPlus},
       {"merges two equal units", &Game::Autoplay::MergeEqualUnits, Screen({}, 0, {spiderA, slime, spiderB}), "",
        BotAction::Kind::Drag},
       {"does not merge different kinds or levels", &Game::Autoplay::MergeEqualUnits,
@@ -85,6 +85,16 @@ std::vector<Case> Cases() {
       {"spawns while a cell is free", &Game::Autoplay::SpawnUnit,
        Screen({Control("Canvas/Spawn Units Panel/Buttons/Spider", "2/3", {100, 60})}, 0, {spiderA}, {{300, 200}}),
        "Canvas/Spawn Units Panel/Buttons/Spider"},
+      {"does not spawn into a full party", &Game::Autoplay::SpawnUnit,
+       [] {
+         ScreenState full = Screen({Control("Canvas/Spawn Panel/Buttons/Spawn Unit Button#1", "2/3", {100, 60})}, 0,
+                                   {{"Spider", 1, {100, 200}}}, {{300, 200}});
+         full.Labels.push_back({"Canvas/Spawn Panel/Party/Label", "Party is full!"});
+         return full;
+       }(),
+       ""},
+      {"does not spawn a kind with no spawns left", &Game::Autoplay::SpawnUnit,
+       Screen({Control("Canvas/Spawn Panel/Buttons/Spawn Unit Button#1", "0/3", {100, 60})}, 0, {}, {{300, 200}}), ""},
       {"does not spawn onto a full grid", &Game::Autoplay::SpawnUnit,
        Screen({Control("Canvas/Spawn Units Panel/Buttons/Spider", "2/3", {100, 60})}, 0, {spiderA}), ""},
       {"starts the wave when the army is ready", &Game::Autoplay::StartWave,
@@ -92,13 +102,24 @@ std::vector<Case> Cases() {
        "Canvas/Start Battle Button"},
       {"waits with the wave while a merge is open", &Game::Autoplay::StartWave,
        Screen({Control("Canvas/Start Battle Button", "Fight!", {270, 80})}, 0, {spiderA, spiderB}), ""},
-      {"does not start a wave with no units", &Game::Autoplay::StartWave,
-       Screen({Control("Canvas/Start Battle Button", "Fight!", {270, 80})}, 0), ""},
+      {"does not start a wave with the grid in view and empty", &Game::Autoplay::StartWave,
+       Screen({Control("Canvas/Start Battle Button", "Fight!", {270, 80})}, 0, {}, {{300, 200}}), ""},
+      {"trusts the button while the grid is out of view", &Game::Autoplay::StartWave,
+       Screen({Control("Canvas/Start Battle Button", "Fight!", {270, 80})}, 0), "Canvas/Start Battle Button"},
+      {"does not press a start button that does not react", &Game::Autoplay::StartWave,
+       Screen({Control("Canvas/Start Battle Button", "Fight!", {270, 80}, false)}, 0, {{"Spider", 1, {100, 200}}}), ""},
       {"goes on at the location-complete popup", &Game::Autoplay::ContinueAfterLocation,
        Screen({Control("Canvas/Level Complete Popup/Button", "Next", {270, 400})}), "Canvas/Level Complete Popup/Button"},
       {"buys a statistic the coins pay", &Game::Autoplay::BuyUpgrade,
-       Screen({Control("Canvas/Upgrade Window/Attack/Buy", "Attack | 40", {270, 400})}, 50),
-       "Canvas/Upgrade Window/Attack/Buy"},
+       Screen({Control("Canvas/Upgrade Windows/Upgrade Window/Panel/Rows/attackUpgradePanel/Buy", "<sprite name=coin> 40", {270, 400})}, 50),
+       "Canvas/Upgrade Windows/Upgrade Window/Panel/Rows/attackUpgradePanel/Buy"},
+      {"buys no statistic the coins cannot pay", &Game::Autoplay::BuyUpgrade,
+       Screen({Control("Canvas/Upgrade Windows/Upgrade Window/Panel/Rows/attackUpgradePanel/Buy", "<sprite name=coin> 40",
+                       {270, 400})},
+              30),
+       ""},
+      {"takes a counter for no price", &Game::Autoplay::BuyOrUpgradeBuilding,
+       Screen({Control(Sawmill, "Upgrade | 2/3", {100, 100})}, 500), ""},
   };
 }
 
@@ -128,7 +149,7 @@ TEST(AutoplayRules, MergeDragsTheSecondUnitOntoTheFirst) {
 }
 
 TEST(AutoplayRules, PanMovesTheGroundAgainstTheWayToThePanel) {
-  ScreenState screen = Screen({Control(Sawmill, "Buy | 5", {1000, 480}, true, false)});
+  ScreenState screen = Screen({Control(Sawmill, "Buy | <sprite name=coin> 5", {1000, 480}, true, false)});
   const auto action = Game::Autoplay::PanTowardsWork(screen, RuleContext{});
   ASSERT_TRUE(action.has_value());
   // The panel lies to the right: the finger drags the ground left, at most one step.
@@ -150,7 +171,7 @@ TEST(AutoplayRules, ReadsNumbersAsTheScreenWritesThem) {
 }
 
 TEST(AutoplayStrategy, CoolsAPressedControlAndChoosesBySeed) {
-  const ScreenState screen = Screen({Control(Farm, "Buy | 20", {300, 100}), Control(Sawmill, "Buy | 20", {100, 100})}, 100);
+  const ScreenState screen = Screen({Control(Farm, "Buy | <sprite name=coin> 20", {300, 100}), Control(Sawmill, "Buy | <sprite name=coin> 20", {100, 100})}, 100);
   Game::Autoplay::Strategy strategy(7);
   const auto first = strategy.Decide(screen);
   const auto second = strategy.Decide(screen);
