@@ -4,13 +4,15 @@
 
 namespace Engine {
 
-namespace {
+namespace MemoryFiles {
 
 std::string Key(const std::filesystem::path& path) { return path.lexically_normal().generic_string(); }
 
 std::error_code Missing() { return std::make_error_code(std::errc::no_such_file_or_directory); }
 
-}  // namespace
+}  // namespace MemoryFiles
+
+using namespace MemoryFiles;
 
 bool MemoryFileSystem::HasFolder(const std::filesystem::path& folder) const {
   const std::string key = Key(folder);

@@ -139,6 +139,16 @@ void ScreenReader::Read(ScreenState& screen) {
     }
   }
 
+  // The spawn panel's pointers are plain objects the tutorial switches on ("Spawn Pointer").
+  for (Engine::UI::RectTransform* rect : scenes.FindObjectsOfType<Engine::UI::RectTransform>()) {
+    const Engine::GameObject& object = rect->GetGameObject();
+    if (!object.GetName().ends_with(" Pointer") || !object.ActiveInHierarchy()) continue;
+    if (auto point = ScreenPointOf(app, object)) {
+      screen.Pointers.push_back(*point);
+      screen.PointerPaths.push_back(PathOf(object));
+    }
+  }
+
   const Engine::Camera* camera = app.Cameras().Main();
   if (camera == nullptr) return;
   for (Merge::ViewController::MergeGridViewController* grid :

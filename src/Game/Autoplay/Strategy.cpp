@@ -41,9 +41,11 @@ std::optional<BotAction> Strategy::Decide(const ScreenState& screen) {
   const bool windowOpen = std::any_of(screen.Controls.begin(), screen.Controls.end(), [](const ScreenControl& control) {
     return control.OnScreen && control.Name() == "Close";
   });
+  if (!screen.Pointers.empty()) lastPointer = now;
+  const bool guided = now - lastPointer < TutorialPause;
   for (const NamedRule& rule : Rules()) {
     if (windowOpen && !rule.OverWindow) continue;
-    if (!screen.Pointers.empty() && !rule.DuringTutorial) continue;
+    if (guided && !rule.DuringTutorial) continue;
     std::optional<BotAction> action = rule.Propose(screen, context);
     if (!action) continue;
     if (!action->Target.empty()) {

@@ -5,8 +5,9 @@
 // random stream for choosing among equal candidates. The same seed and the same screens give
 // the same actions.
 //
-// While the tutorial shows a pointer the bot does what it points at and spends nothing
-// elsewhere: the tutorial hands out exactly the price of its next step.
+// While the tutorial shows a pointer (and for TutorialPause after one went) the bot does what
+// it points at and spends nothing elsewhere: the tutorial hands out exactly the price of its
+// next step, and a step taken before the tutorial asks for it can leave it waiting for ever.
 // While a window is open (a Close shows) only the rules that deal with windows are asked: a
 // press meant for the camp or the grid would land on the window instead.
 //
@@ -40,6 +41,8 @@ class Strategy {
   static constexpr double GridPanCooldown = 8.0;
   // A pointer that stays after its press waits for something else first: leave it a while.
   static constexpr double TutorialCooldown = 6.0;
+  // After a pointer goes, the tutorial may show its next one: a player waits that long.
+  static constexpr double TutorialPause = 3.0;
 
   explicit Strategy(std::uint64_t seed);
 
@@ -65,6 +68,7 @@ class Strategy {
   std::mt19937_64 random;
   std::map<std::string, double> coolUntil;
   double now = 0;
+  double lastPointer = -1e9;
 };
 
 }  // namespace Game::Autoplay
