@@ -228,15 +228,31 @@ std::optional<BotAction> MergeEqualUnits(const ScreenState& screen, const RuleCo
 }
 
 std::optional<BotAction> SpawnUnit(const ScreenState& screen, const RuleContext& context) {
-  const auto buttons = SpawnButtons(screen, context);
-  if (buttons.empty()) return std::nullopt;
-  const std::optional<double> coins = CoinStock(screen);
-  std::vector<const ScreenControl*> affordable;
-  for (const ScreenControl* button : buttons) {
-    if (Affordable(*button, coins)) affordable.push_back(button);
+  // Kinds with a level-1 unit that has no partner yet: a spawn of one of them makes a merge.
+  std::map<std::string, int> single;
+  for (const GridUnit& unit : screen.Units) {
+    if (unit.Level == 1) single[unit.Kind] ^= 1;
   }
-  if (affordable.empty()) return std::nullopt;
-  return Tap(*affordable[context.Choose(affordable.size())], "a free cell and a spawn to take");
+  std::vector<const ScreenControl*> pairing;
+  std::vector<const ScreenControl*> others;
+  for (const ScreenControl* button : SpawnButtons(screen, context)) {
+    // A locked kind shows its price instead of a counter: unlocking is UnlockKind's.
+    if (ShownPrice(*button)) continue;
+    bool pairs = false;
+    for (const auto& [kind, odd] : single) pairs = pairs || (odd == 1 && ContainsWord(button->Icons, kind));
+    (pairs ? pairing : others).push_back(button);
+  }
+  const auto& chosen = pairing.empty() ? others : pairing;
+  if (chosen.empty()) return std::nullopt;
+  return Tap(*chosen[context.Choose(chosen.size())], pairing.empty() ? "a spawn to take" : "a spawn that makes a pair");
+}
+
+std::optional<BotAction> UnlockKind(const ScreenState& screen, const RuleContext& context) {
+  const std::optional<double> coins = CoinStock(screen);
+  for (const ScreenControl* button : SpawnButtons(screen, context)) {
+    if (ShownPrice(*button) && Affordable(*button, coins)) return Tap(*button, "a new kind the coins pay");
+  }
+  return std::nullopt;
 }
 
 std::optional<BotAction> BuyUpgrade(const ScreenState& screen, const RuleContext& context) {

@@ -39,8 +39,12 @@ std::optional<BotAction> ContinueAfterLocation(const ScreenState& screen, const 
 std::optional<BotAction> FollowTutorialPointer(const ScreenState& screen, const RuleContext& context);
 // Two units of the same kind and level on the grid: drag one onto the other.
 std::optional<BotAction> MergeEqualUnits(const ScreenState& screen, const RuleContext& context);
-// A spawn button that can put a unit on a free cell (or unlock its kind).
+// An unlocked kind's spawn button with spawns left, while there is room: first a kind whose
+// level-1 unit on the grid has no partner (the spawn makes a merge), else any.
 std::optional<BotAction> SpawnUnit(const ScreenState& screen, const RuleContext& context);
+// A locked kind whose unlock price the coins pay. Asked late: raising a known kind's allowance
+// (the limits window) keeps units mergeable, a new kind does not.
+std::optional<BotAction> UnlockKind(const ScreenState& screen, const RuleContext& context);
 // An upgrade window's buy button for a statistic or a limit.
 std::optional<BotAction> BuyUpgrade(const ScreenState& screen, const RuleContext& context);
 // An open window (it shows a Close) with nothing left the coins pay: close it.

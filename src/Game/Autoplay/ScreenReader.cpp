@@ -14,6 +14,7 @@
 #include "Engine/Time/Time.h"
 #include "Engine/UI/Button.h"
 #include "Engine/UI/Canvas.h"
+#include "Engine/UI/Image.h"
 #include "Engine/UI/RectTransform.h"
 #include "Engine/UI/Text.h"
 #include "Game/Battle/ViewController/BattleEntity.h"
@@ -122,6 +123,11 @@ void ScreenReader::Read(ScreenState& screen) {
       if (!text->IsActiveAndEnabled() || text->GetText().empty()) continue;
       if (!control.Text.empty()) control.Text += " | ";
       control.Text += text->GetText();
+    }
+    for (const Engine::UI::Image* image : object.GetComponentsInChildren<Engine::UI::Image>()) {
+      if (!image->IsActiveAndEnabled() || image->Sprite().empty()) continue;
+      if (!control.Icons.empty()) control.Icons += ' ';
+      control.Icons += image->Sprite();
     }
     screen.Controls.push_back(std::move(control));
   }

@@ -20,6 +20,8 @@ struct ScreenControl {
   std::string Path;
   // Every visible text on the control and below it, joined by " | ".
   std::string Text;
+  // Sprite names of the images on and below it ("unit_spider"): what its icon shows.
+  std::string Icons;
   // The control would react to a press (interactable and enabled).
   bool Interactable = true;
   glm::vec2 Point{0.0f};

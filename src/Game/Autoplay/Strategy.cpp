@@ -18,6 +18,7 @@ const std::vector<Strategy::NamedRule>& Strategy::Rules() {
       {"buy building", &BuyOrUpgradeBuilding},
       {"assign worker", &AssignWorker, WorkerCooldown},
       {"open window", &OpenShopWindow, WindowCooldown},
+      {"unlock kind", &UnlockKind},
       {"pan", &PanTowardsWork, PanCooldown, false, true},
       {"pan to grid", &PanToGrid, GridPanCooldown},
   };

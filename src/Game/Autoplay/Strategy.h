@@ -14,7 +14,8 @@
 // Order, most urgent first: move on after a completed location, follow the tutorial's
 // pointer, merge equal units, spawn, start the wave when the army is ready, buy upgrades,
 // close a window with nothing left to buy, buy or upgrade buildings, hire and assign workers,
-// open a shop window, pan towards work off screen, pan towards the army's grid.
+// open a shop window, unlock a new kind, pan towards work off screen, pan towards the army's
+// grid.
 
 #include <cstdint>
 #include <map>

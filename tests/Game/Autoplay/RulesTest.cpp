@@ -95,6 +95,27 @@ std::vector<Case> Cases() {
        ""},
       {"does not spawn a kind with no spawns left", &Game::Autoplay::SpawnUnit,
        Screen({Control("Canvas/Spawn Panel/Buttons/Spawn Unit Button#1", "0/3", {100, 60})}, 0, {}, {{300, 200}}), ""},
+      {"spawns the kind that pairs with a lone unit", &Game::Autoplay::SpawnUnit,
+       [] {
+         ScreenControl slimes = Control("Canvas/Spawn Panel/Buttons/Spawn Unit Button#1", "3/3", {100, 60});
+         slimes.Icons = "spawn_back unit_slime";
+         ScreenControl spiders = Control("Canvas/Spawn Panel/Buttons/Spawn Unit Button#2", "3/3", {200, 60});
+         spiders.Icons = "spawn_back unit_spider";
+         return Screen({slimes, spiders}, 0, {{"Spider", 1, {100, 200}}}, {{300, 200}});
+       }(),
+       "Canvas/Spawn Panel/Buttons/Spawn Unit Button#2"},
+      {"leaves unlocking a kind to its own rule", &Game::Autoplay::SpawnUnit,
+       Screen({Control("Canvas/Spawn Panel/Buttons/Spawn Unit Button#1", " <sprite name=coin> 12", {100, 60})}, 50, {},
+              {{300, 200}}),
+       ""},
+      {"unlocks a kind the coins pay", &Game::Autoplay::UnlockKind,
+       Screen({Control("Canvas/Spawn Panel/Buttons/Spawn Unit Button#1", " <sprite name=coin> 12", {100, 60})}, 50, {},
+              {{300, 200}}),
+       "Canvas/Spawn Panel/Buttons/Spawn Unit Button#1"},
+      {"does not unlock what the coins cannot pay", &Game::Autoplay::UnlockKind,
+       Screen({Control("Canvas/Spawn Panel/Buttons/Spawn Unit Button#1", " <sprite name=coin> 12", {100, 60})}, 5, {},
+              {{300, 200}}),
+       ""},
       {"does not spawn onto a full grid", &Game::Autoplay::SpawnUnit,
        Screen({Control("Canvas/Spawn Units Panel/Buttons/Spider", "2/3", {100, 60})}, 0, {spiderA}), ""},
       {"starts the wave when the army is ready", &Game::Autoplay::StartWave,
