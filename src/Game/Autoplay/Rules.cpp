@@ -113,16 +113,35 @@ BotAction PanTowards(const ScreenState& screen, glm::vec2 target) {
   return action;
 }
 
+// Kinds with an odd number of level-1 units on the grid: one of them has no partner yet.
+std::vector<std::string> LoneKinds(const ScreenState& screen) {
+  std::map<std::string, int> single;
+  for (const GridUnit& unit : screen.Units) {
+    if (unit.Level == 1) single[unit.Kind] ^= 1;
+  }
+  std::vector<std::string> kinds;
+  for (const auto& [kind, odd] : single) {
+    if (odd == 1) kinds.push_back(kind);
+  }
+  return kinds;
+}
+
 }  // namespace RuleHelpers
 
 using namespace RuleHelpers;
 
 std::optional<BotAction> PanToGrid(const ScreenState& screen, const RuleContext& context) {
   constexpr float MaxStep = 240;
-  if (screen.GridInView() || screen.HiddenCells.empty() || context.IsCooling("pan:grid")) return std::nullopt;
+  if (screen.HiddenCells.empty() || context.IsCooling("pan:grid")) return std::nullopt;
   glm::vec2 middle(0.0f);
-  for (const glm::vec2& cell : screen.HiddenCells) middle += cell;
-  middle /= static_cast<float>(screen.HiddenCells.size());
+  // The middle of the whole grid, seen and unseen cells alike.
+  std::size_t cells = 0;
+  for (const auto* list : {&screen.HiddenCells, &screen.FreeCells}) {
+    for (const glm::vec2& cell : *list) middle += cell;
+    cells += list->size();
+  }
+  for (const GridUnit& unit : screen.Units) middle += unit.Point;
+  middle /= static_cast<float>(cells + screen.Units.size());
   glm::vec2 step = middle - screen.Centre();
   const float length = glm::length(step);
   if (length < 1) return std::nullopt;
@@ -228,18 +247,15 @@ std::optional<BotAction> MergeEqualUnits(const ScreenState& screen, const RuleCo
 }
 
 std::optional<BotAction> SpawnUnit(const ScreenState& screen, const RuleContext& context) {
-  // Kinds with a level-1 unit that has no partner yet: a spawn of one of them makes a merge.
-  std::map<std::string, int> single;
-  for (const GridUnit& unit : screen.Units) {
-    if (unit.Level == 1) single[unit.Kind] ^= 1;
-  }
+  // A spawn of a lone unit's kind makes a merge.
+  const std::vector<std::string> lone = LoneKinds(screen);
   std::vector<const ScreenControl*> pairing;
   std::vector<const ScreenControl*> others;
   for (const ScreenControl* button : SpawnButtons(screen, context)) {
     // A locked kind shows its price instead of a counter: unlocking is UnlockKind's.
     if (ShownPrice(*button)) continue;
     bool pairs = false;
-    for (const auto& [kind, odd] : single) pairs = pairs || (odd == 1 && ContainsWord(button->Icons, kind));
+    for (const std::string& kind : lone) pairs = pairs || ContainsWord(button->Icons, kind);
     (pairs ? pairing : others).push_back(button);
   }
   const auto& chosen = pairing.empty() ? others : pairing;
@@ -248,6 +264,9 @@ std::optional<BotAction> SpawnUnit(const ScreenState& screen, const RuleContext&
 }
 
 std::optional<BotAction> UnlockKind(const ScreenState& screen, const RuleContext& context) {
+  // A lone level-1 unit waits for a partner of its own kind (a raised allowance) first; the
+  // bot looks at its army before it buys a new kind.
+  if (!screen.GridInView() || !LoneKinds(screen).empty()) return std::nullopt;
   const std::optional<double> coins = CoinStock(screen);
   for (const ScreenControl* button : SpawnButtons(screen, context)) {
     if (ShownPrice(*button) && Affordable(*button, coins)) return Tap(*button, "a new kind the coins pay");
@@ -257,12 +276,22 @@ std::optional<BotAction> UnlockKind(const ScreenState& screen, const RuleContext
 
 std::optional<BotAction> BuyUpgrade(const ScreenState& screen, const RuleContext& context) {
   const std::optional<double> coins = CoinStock(screen);
+  const std::vector<std::string> lone = LoneKinds(screen);
+  const ScreenControl* first = nullptr;
   for (const ScreenControl& control : screen.Controls) {
     if (IsBuildingButton(control) || !control.PathHas("Upgrade") || !Pressable(control, context)) continue;
     if (!ShownPrice(control) || !Affordable(control, coins)) continue;
-    return Tap(control, "an upgrade the coins pay");
+    // In the limits window a lone unit's kind comes first (its next spawn makes a pair), and
+    // no other kind is raised while one waits.
+    const bool limitsRow = control.PathHas("Limits");
+    bool pairs = false;
+    for (const std::string& kind : lone) pairs = pairs || control.PathHas("/" + kind + "/");
+    if (pairs) return Tap(control, "a limit that pairs a lone unit");
+    if (limitsRow && !lone.empty()) continue;
+    if (first == nullptr) first = &control;
   }
-  return std::nullopt;
+  if (first == nullptr) return std::nullopt;
+  return Tap(*first, "an upgrade the coins pay");
 }
 
 std::optional<BotAction> CloseIdleWindow(const ScreenState& screen, const RuleContext& context) {

@@ -65,8 +65,8 @@ struct ScreenState {
   std::vector<std::string> PointerPaths;
 
   glm::vec2 Centre() const { return {Width * 0.5f, Height * 0.5f}; }
-  // Some of the grid is in view, so its units and free cells can be counted.
-  bool GridInView() const { return !Units.empty() || !FreeCells.empty(); }
+  // The whole grid is in view, so its units and free cells can be counted.
+  bool GridInView() const { return HiddenCells.empty() && (!Units.empty() || !FreeCells.empty()); }
   // The text of the first label whose path contains word; empty if none.
   std::string_view LabelText(std::string_view word) const;
 };
