@@ -1,6 +1,7 @@
 #pragma once
 // The shipped game with a front end, booted from "Boot" over a fresh data folder until a
-// location is the active scene: what the pictures of a played location start from.
+// location is the active scene: what the pictures of a played location start from. The
+// tutorial is saved as finished: it would move the camera to the camp and lock the start.
 
 #include <memory>
 #include <string>
@@ -11,6 +12,7 @@
 #include "Frontend/Display.h"
 #include "FrontendFixture.h"
 #include "Game/GameComponents.h"
+#include "Game/Tycoon/CampPlay.h"
 #include "Support/SceneFixture.h"
 
 namespace FrontendTest {
@@ -28,6 +30,7 @@ struct BootedGame {
                   ? Frontend::Display::OpenWindow(*app, Frontend::WindowSettings{540, 960, true}, error)
                   : Frontend::Display::OpenOffscreen(*app, error);
     if (display == nullptr) return "no front end: " + error;
+    CampTesting::Camp::SaveFinishedTutorial(dir.Path());
     if (!app->Scenes().LoadSceneNow("Boot").Loaded) return "Boot did not load";
     for (int frame = 0; frame < 20 && app->Scenes().GetActiveScene().GetName() != location; ++frame) {
       app->Step(1.0f / 60.0f);

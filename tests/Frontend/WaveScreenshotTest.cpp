@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -13,11 +14,15 @@
 #include "Engine/Object/GameObject.h"
 #include "Engine/Scene/Scene.h"
 #include "Engine/Scene/SceneManager.h"
+#include "Engine/UI/Image.h"
+#include "Engine/UI/RectTransform.h"
 #include "Frontend/Display.h"
 #include "BootedGame.h"
 #include "FrontendFixture.h"
 #include "Game/Battle/Controller/BattleController.h"
 #include "Game/Battle/Controller/IWaveController.h"
+#include "Game/Battle/UI/EntityInfoBar.h"
+#include "Game/Battle/UI/EntityInfoBarsOverlayHolder.h"
 #include "Game/Battle/ViewController/BattleArea.h"
 #include "Game/Battle/ViewController/BattleEntity.h"
 #include "Game/Battle/ViewController/EntityHitPoints.h"
@@ -33,7 +38,8 @@
 // spiders spawned onto the merge grid and merged, seen from the merge area's camera place, and
 // the first wave's fight after the start. Whether a fighter is drawn is told by drawing the same
 // frame a second time with the fighters hidden: where a fighter stands, the two pictures must
-// differ. The pictures are kept as wave-merged-unit.png and wave-fight.png in the build folder.
+// differ. The fight's picture also shows the head-up display: every fighter's hit-point bar above
+// it. The pictures are kept as wave-merged-unit.png and wave-fight.png in the build folder.
 namespace WaveScreenshotTests {
 
 using Game::Battle::ViewController::BattleEntity;
@@ -92,12 +98,18 @@ class WaveScreenshot : public testing::Test, protected FrontendTest::BootedGame 
   }
 
   // Each fighter must change the picture around the point where its middle is seen: the frame
-  // drawn again with all of them hidden is the background they stand on.
-  void ExpectDrawn(const Frontend::PixelImage& shown, const std::vector<BattleEntity*>& fighters) {
+  // drawn again with all of them hidden is the background they stand on. The floating bars
+  // are left out of both pictures (a unit's bar may cover the enemy behind it).
+  void ExpectDrawn(const std::vector<BattleEntity*>& fighters) {
+    Engine::GameObject* bars = app->Scenes().Find("Canvas/Battle HUD/Entity Bars");
+    if (bars != nullptr) bars->SetActive(false);
+    display->Draw();
+    const Frontend::PixelImage shown = display->ReadPixels();
     for (BattleEntity* fighter : fighters) fighter->GetGameObject().SetActive(false);
     display->Draw();
     const Frontend::PixelImage hidden = display->ReadPixels();
     for (BattleEntity* fighter : fighters) fighter->GetGameObject().SetActive(true);
+    if (bars != nullptr) bars->SetActive(true);
     const Engine::Camera* camera = Engine::Camera::Main();
     ASSERT_NE(camera, nullptr);
     for (BattleEntity* fighter : fighters) {
@@ -111,6 +123,37 @@ class WaveScreenshot : public testing::Test, protected FrontendTest::BootedGame 
         for (int dx = -4; dx <= 4; ++dx) changed += FrontendTest::Near(shown.At(x + dx, y + dy), hidden.At(x + dx, y + dy), 12) ? 0 : 1;
       }
       EXPECT_GE(changed, 40) << name << " at " << x << "," << y << " is hardly drawn";
+    }
+  }
+
+  // Every fighter's hit-point bar is drawn above it: the picture differs from the same frame
+  // without the bars across the bar's middle row, and the bar stands higher than the fighter.
+  void ExpectBarsOver(const Frontend::PixelImage& shown, const std::vector<BattleEntity*>& fighters) {
+    Engine::GameObject* bars = app->Scenes().Find("Canvas/Battle HUD/Entity Bars");
+    ASSERT_NE(bars, nullptr);
+    auto* holder = bars->GetComponent<Game::Battle::UI::EntityInfoBarsOverlayHolder>();
+    ASSERT_NE(holder, nullptr);
+    bars->SetActive(false);
+    display->Draw();
+    const Frontend::PixelImage without = display->ReadPixels();
+    bars->SetActive(true);
+    const Engine::Camera* camera = Engine::Camera::Main();
+    for (BattleEntity* fighter : fighters) {
+      const std::string name = Game::Core::Utils::EnumParser::NameOf(fighter->Type());
+      Game::Battle::UI::EntityInfoBar* bar = holder->FindBar(fighter);
+      ASSERT_NE(bar, nullptr) << name;
+      ASSERT_TRUE(bar->HitPointsBarBg()->GetGameObject().ActiveInHierarchy()) << name;
+      std::array<glm::vec3, 4> corners{};
+      Engine::UI::RectTransform::Of(bar->HitPointsBarBg()->GetGameObject()).GetWorldCorners(corners);
+      const int left = static_cast<int>(corners[0].x);
+      const int right = static_cast<int>(corners[2].x);
+      const int y = shown.Height - 1 - static_cast<int>((corners[0].y + corners[2].y) * 0.5f);
+      ASSERT_TRUE(left > 0 && right < shown.Width && y > 0 && y < shown.Height) << name << "'s bar is off the picture";
+      int changed = 0;
+      for (int x = left; x < right; ++x) changed += FrontendTest::Near(shown.At(x, y), without.At(x, y), 12) ? 0 : 1;
+      EXPECT_GE(changed, (right - left) / 2) << name << "'s bar is hardly drawn";
+      const glm::vec3 body = camera->WorldToScreenPoint(fighter->GetTransform().Position());
+      EXPECT_GT((corners[0].y + corners[2].y) * 0.5f, body.y) << name << "'s bar is not above it";
     }
   }
 
@@ -141,7 +184,7 @@ TEST_F(WaveScreenshot, TheMergedSpiderStandsInItsCell) {
   const Frontend::PixelImage image = Shoot("wave-merged-unit.png");
   ASSERT_EQ(image.Width, 540);
   ASSERT_EQ(image.Height, 960);
-  ExpectDrawn(image, {merged});
+  ExpectDrawn({merged});
 }
 
 TEST_F(WaveScreenshot, TheFirstWaveIsFoughtOnTheBattlefield) {
@@ -187,7 +230,11 @@ TEST_F(WaveScreenshot, TheFirstWaveIsFoughtOnTheBattlefield) {
     EXPECT_TRUE(field->IsEntityInArea(fighter)) << Game::Core::Utils::EnumParser::NameOf(fighter->Type()) << " is off the field";
   }
   const Frontend::PixelImage image = Shoot("wave-fight.png");
-  ExpectDrawn(image, fighters);
+  ExpectDrawn(fighters);
+  ExpectBarsOver(image, fighters);
+  // The start button is away while the wave is fought; the wave panel stays.
+  EXPECT_FALSE(app->Scenes().Find("Canvas/Battle HUD/Start Battle Button")->ActiveSelf());
+  EXPECT_TRUE(app->Scenes().Find("Canvas/Battle HUD/Wave Panel")->ActiveInHierarchy());
 }
 
 }  // namespace WaveScreenshotTests

@@ -1,12 +1,12 @@
 #include "Game/Battle/ComponentRegistration.h"
 
 #include "Engine/Scene/ComponentRegistry.h"
+#include "Game/Battle/UI/HudComponentRegistration.h"
 #include "Game/Battle/UI/UpgradeUnitsPanel.h"
 #include "Game/Battle/UI/UpgradeUnitsWindow.h"
 #include "Game/Battle/UI/WarriorLimitsPanel.h"
 #include "Game/Battle/UI/WarriorsLimitUpgradeButton.h"
 #include "Game/Battle/UI/WarriorsLimitsPopup.h"
-#include "Game/Battle/UI/HudComponentRegistration.h"
 #include "Game/Battle/ViewController/AttackAnimationHandler.h"
 #include "Game/Battle/ViewController/BattleArea.h"
 #include "Game/Battle/ViewController/EnemyStateMachine.h"

@@ -7,6 +7,7 @@
 #include "Game/Tutorial/Controller/MergeScenario.h"
 #include "Game/Tutorial/Controller/SpawnScenario.h"
 #include "Game/Tutorial/Controller/TutorialController.h"
+#include "Game/Tutorial/Controller/TutorialLinks.h"
 #include "Game/Tutorial/Controller/UpgradeLimitScenario.h"
 
 namespace Game::Tutorial {
@@ -19,6 +20,9 @@ void RegisterComponents(Engine::ComponentRegistry& registry) {
   registry.Register<Controller::SpawnScenario>("SpawnScenario");
   registry.Register<Controller::MergeScenario>("MergeScenario");
   registry.Register<Controller::UpgradeLimitScenario>("UpgradeLimitScenario");
+  registry.Register<Controller::UpgradeWindowLink>("UpgradeWindowLink");
+  registry.Register<Controller::LimitsPopupLink>("LimitsPopupLink");
+  registry.Register<Controller::SpawnPanelLink>("SpawnPanelLink");
 }
 
 }  // namespace Game::Tutorial

@@ -1,7 +1,7 @@
 #pragma once
 // The shipped game booted into Location_1 over a fresh data folder, for the economy tests:
 // the services are the ones the location scope made, on the storage's real slots, and the
-// stock starts empty.
+// stock starts empty. The tutorial is saved as finished, so it hands out no coins.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +14,7 @@
 #include "Game/Economy/Data/EconomySlot.h"
 #include "Game/GameComponents.h"
 #include "Game/Scopes/LocationScopeContext.h"
+#include "Game/Tycoon/CampPlay.h"
 #include "Support/SceneFixture.h"
 
 namespace EconomyTesting {
@@ -29,6 +30,7 @@ class BootedLocation : public testing::Test {
   ~BootedLocation() override { app.Quitting.Invoke(); }
 
   void SetUp() override {
+    CampTesting::Camp::SaveFinishedTutorial(app.PersistentDataPath());
     ASSERT_TRUE(app.Scenes().LoadSceneNow("Boot").Loaded);
     for (int frame = 0; frame < 20 && app.Scenes().GetActiveScene().GetName() != "Location_1"; ++frame) {
       app.Step(Frame);

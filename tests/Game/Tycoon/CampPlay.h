@@ -5,8 +5,11 @@
 // benchmark uses it too.
 //
 // The location's start (its MainController, on the location's first frame) starts the tycoon;
-// Boot steps that frame.
+// Boot steps that frame. The first-play tutorial would hand out and take coins and lock the
+// battle start on its own, so Boot begins with it finished unless asked to keep it.
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -44,10 +47,22 @@ struct Camp {
     return Location != nullptr && Resources != nullptr && Tycoon != nullptr && Buildings != nullptr && Workers != nullptr;
   }
 
+  enum class Tutorial { Finished, Fresh };
+
+  // A saved tutorial that has run to its end, unless the folder holds one already.
+  static void SaveFinishedTutorial(const std::filesystem::path& dataDir) {
+    const std::filesystem::path file = dataDir / "Tutorial.slot";
+    if (std::filesystem::exists(file)) return;
+    std::filesystem::create_directories(dataDir);
+    std::ofstream(file, std::ios::binary) << R"({"IsTutorialCompleted": true, "TutorialStep": 6, "isMerged": true, "#": 0})";
+  }
+
   // Boots from "Boot" until the location is the active scene (the saved location of a fresh
   // data folder is 1) and finds the camp's pieces; check Complete().
-  static Camp Boot(Engine::Application& app, const std::string& location = "Location_1") {
+  static Camp Boot(Engine::Application& app, const std::string& location = "Location_1",
+                   Tutorial tutorial = Tutorial::Finished) {
     Camp camp;
+    if (tutorial == Tutorial::Finished) SaveFinishedTutorial(app.PersistentDataPath());
     if (!app.Scenes().LoadSceneNow("Boot").Loaded) return camp;
     for (int frame = 0; frame < 20 && app.Scenes().GetActiveScene().GetName() != location; ++frame) app.Step(Frame);
     if (app.Scenes().GetActiveScene().GetName() != location) return camp;

@@ -32,6 +32,10 @@ void EntityInfoBar::Init(BattleEntity* entity) {
   cachedEntityHitPoints = entity != nullptr ? entity->GetComponent<ViewController::EntityHitPoints>() : nullptr;
   isUnit = entity != nullptr && entity->GetComponent<ViewController::UnitStateMachine>() != nullptr;
   shownLevel = -1;
+  // The side never changes for an entity, so its look is set here rather than every frame.
+  SetSprite(hitPointsBarBg.Get(), isUnit ? unitHitPointsBarBgSprite : enemyHitPointsBarBgSprite);
+  SetSprite(hitPointsBarFill.Get(), isUnit ? unitHitPointsBarFillSprite : enemyHitPointsBarFillSprite);
+  SetSprite(levelLabelBg.Get(), isUnit ? unitLevelSprite : enemyLevelSprite);
   if (::Core::UI::WorldAnchor* anchor = worldAnchor.Get()) {
     anchor->SetAnchor(entity != nullptr ? &entity->GetTransform() : nullptr);
   }
@@ -58,8 +62,6 @@ void EntityInfoBar::Refresh() {
 
   Engine::UI::Image* barBg = hitPointsBarBg.Get();
   Engine::UI::Image* barFill = hitPointsBarFill.Get();
-  SetSprite(barBg, isUnit ? unitHitPointsBarBgSprite : enemyHitPointsBarBgSprite);
-  SetSprite(barFill, isUnit ? unitHitPointsBarFillSprite : enemyHitPointsBarFillSprite);
   Show(barBg, inBattle);
   Show(barFill, inBattle);
   if (inBattle && barFill != nullptr) {
@@ -77,7 +79,6 @@ void EntityInfoBar::Refresh() {
   }
   Show(levelLabel.Get(), !inBattle);
   Engine::UI::Image* levelBg = levelLabelBg.Get();
-  SetSprite(levelBg, isUnit ? unitLevelSprite : enemyLevelSprite);
   Show(levelBg, !inBattle);
 
   if (Engine::UI::Text* mark = buffMarkLabel.Get()) {
@@ -97,33 +98,48 @@ std::string EntityInfoBar::FormatChange(int value) {
   return text;
 }
 
-void EntityInfoBar::ShowHitPointsChange(int value, float duration) {
+Engine::UI::Text* EntityInfoBar::TakeChangeNumber() {
+  while (!idleChangeNumbers.empty()) {
+    Engine::UI::Text* idle = idleChangeNumbers.back().Get();
+    idleChangeNumbers.pop_back();
+    if (idle != nullptr) return idle;
+  }
   Engine::UI::Text* indicator = hitPointsChangeIndicator.Get();
-  if (indicator == nullptr) return;
-  Engine::Transform& original = indicator->GetTransform();
-  Engine::GameObject* made = Instantiate(indicator->GetGameObject(), original.Parent());
-  if (made == nullptr) return;
-  auto* copy = made->GetComponent<Engine::UI::Text>();
-  Engine::Transform& moved = made->GetTransform();
+  if (indicator == nullptr) return nullptr;
+  Engine::GameObject* made = Instantiate(indicator->GetGameObject(), indicator->GetTransform().Parent());
+  return made != nullptr ? made->GetComponent<Engine::UI::Text>() : nullptr;
+}
+
+void EntityInfoBar::ShowHitPointsChange(int value, float duration) {
+  if (hitPointsChangeIndicator.Get() == nullptr) return;
+  Engine::UI::Text* copy = TakeChangeNumber();
+  if (copy == nullptr) return;
+  Engine::GameObject& made = copy->GetGameObject();
+  Engine::Transform& moved = made.GetTransform();
   if (const Engine::Transform* start = hitPointsChangeIndicatorStart.Get()) moved.SetLocalPosition(start->LocalPosition());
   moved.SetLocalRotation(glm::quat(1, 0, 0, 0));
-  made->SetActive(true);
-  if (copy == nullptr) return;
-  copy->SetText(FormatChange(value));
+  made.SetActive(true);
+  formatted.clear();
+  Engine::Text::AppendNumber(formatted, value, ChangeFormat);
+  copy->AssignText(formatted);
   copy->SetColor(value > 0 ? GainColor : LossColor);
 
   Engine::TweenManager& tweens = GetApplication().Tweens();
   const glm::vec3 end = hitPointsChangeIndicatorEnd.Get() != nullptr ? hitPointsChangeIndicatorEnd->LocalPosition()
                                                                       : moved.LocalPosition();
-  const Engine::ObjectId copyId = made->GetId();
   auto get = [copy] { return copy->GetColor(); };
   auto set = [copy](Engine::Color colour) { copy->SetColor(colour); };
+  // A finished number is hidden and kept for the next change rather than destroyed: a fight
+  // floats several a second over every bar. The sequence dies with the copy (the bar going).
   tweens.CreateSequence()
       .Append(Engine::TweenLocalMove(moved, end, duration).SetEase(Engine::Ease::OutQuad))
       .Join(Engine::TweenFade(tweens, get, set, 1.0f, duration * 0.5f).SetEase(Engine::Ease::OutQuad))
       .Append(Engine::TweenFade(tweens, get, set, 0.0f, duration * 0.5f).SetEase(Engine::Ease::InQuad))
-      .AppendCallback([made] { Destroy(made); })
-      .SetLink(copyId);
+      .AppendCallback([this, copy] {
+        copy->GetGameObject().SetActive(false);
+        idleChangeNumbers.emplace_back(copy);
+      })
+      .SetLink(made.GetId());
 }
 
 }  // namespace Game::Battle::UI

@@ -11,6 +11,7 @@
 
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "Core/UI/WorldAnchor.h"
 #include "Engine/Math/Color.h"
@@ -38,8 +39,8 @@ class EntityInfoBar : public Engine::Component {
   static constexpr const char* HitPointsBuffMark = "<sprite name=heart>";
 
   void Init(ViewController::BattleEntity* entity);
-  // Floats value from the start marker to the end marker over duration; the copy lives
-  // 1.5 x duration (its fade-out follows the move).
+  // Floats value from the start marker to the end marker over duration; the copy shows for
+  // 1.5 x duration (its fade-out follows the move), then waits hidden for the next change.
   void ShowHitPointsChange(int value, float duration);
   // The text a change number shows.
   static std::string FormatChange(int value);
@@ -79,6 +80,8 @@ class EntityInfoBar : public Engine::Component {
   void Update() override;
 
  private:
+  // A hidden copy kept from an earlier change, else a new one; null without a template.
+  Engine::UI::Text* TakeChangeNumber();
   static void Show(Engine::Component* part, bool shown);
   static void SetSprite(Engine::UI::Image* image, const std::string& sprite);
 
@@ -104,6 +107,9 @@ class EntityInfoBar : public Engine::Component {
   bool isUnit = false;
   // The level last written, so a steady bar allocates nothing.
   int shownLevel = -1;
+  // Finished change numbers, hidden, for reuse.
+  std::vector<Engine::Ref<Engine::UI::Text>> idleChangeNumbers;
+  std::string formatted;
 };
 
 }  // namespace Game::Battle::UI

@@ -35,7 +35,7 @@ void UpgradeUnitsWindow::Start() {
   }
   // Shown by a press in the very first frame, before the location's services had started:
   // the rows are filled again now that levels and prices are read.
-  OnResourceChangedHandler({}, 0);
+  RefreshAllRows();
 }
 
 void UpgradeUnitsWindow::OnDestroy() {
@@ -46,6 +46,7 @@ void UpgradeUnitsWindow::OnDestroy() {
   }
   if (subscribed && resourcesController != nullptr) {
     resourcesController->OnResourceChanged().Remove(this, &UpgradeUnitsWindow::OnResourceChangedHandler);
+    resourcesController->OnResourceAdded().Remove(this, &UpgradeUnitsWindow::OnResourceChangedHandler);
   }
   subscribed = false;
 }
@@ -86,6 +87,8 @@ void UpgradeUnitsWindow::Init() {
   UpdateHitPointsPanel();
   if (resourcesController != nullptr && !subscribed) {
     resourcesController->OnResourceChanged().Add(this, &UpgradeUnitsWindow::OnResourceChangedHandler);
+    // A resource held for the first time is announced as added, not changed.
+    resourcesController->OnResourceAdded().Add(this, &UpgradeUnitsWindow::OnResourceChangedHandler);
     subscribed = true;
   }
   isInited = true;
@@ -100,9 +103,10 @@ void UpgradeUnitsWindow::Show() {
   if (!isInited) Init();
   if (cameraMoveController != nullptr) cameraMoveController->LockCamera();
   SetWindowShown(true);
-  // All five, not the worker row alone: the rows were filled when the window started, which
-  // can come before the location's services have read their levels and prices.
-  OnResourceChangedHandler({}, 0);
+  // All five, not the worker row alone: hidden rows skip the resource changes (below), and
+  // the rows were filled when the window started, which can come before the location's
+  // services had read their levels and prices.
+  RefreshAllRows();
   isActive = true;
   onPopupActivityChanged.Invoke(true);
 }
@@ -211,6 +215,17 @@ void UpgradeUnitsWindow::OnUpgradeHitPointsClick() {
 }
 
 void UpgradeUnitsWindow::OnResourceChangedHandler(const std::string& /*resource*/, double /*amount*/) {
+  // Deliveries change resources many times a minute; rows nobody sees are filled on Show
+  // instead, so a frame with the window closed formats nothing.
+  if (IsShown()) RefreshAllRows();
+}
+
+bool UpgradeUnitsWindow::IsShown() const {
+  const Engine::GameObject* root = windowRoot.Get();
+  return (root != nullptr ? *root : GetGameObject()).ActiveInHierarchy();
+}
+
+void UpgradeUnitsWindow::RefreshAllRows() {
   UpdateWorkerPanel();
   UpdateMergeLimitPanel();
   UpdateAttackPanel();

@@ -8,7 +8,9 @@
 //
 //   1. Init (on Start, or on the first Show when that comes first): the rows are made from the
 //      row template under upgradePanelsPlace, named, bound, given their index and filled once;
-//      then every resource change refreshes all five rows.
+//      then every resource change (or first-held resource) while the window is shown refreshes
+//      all five rows (a hidden window is filled on Show, so deliveries with the window closed
+//      cost nothing). A Start after such an early Show fills the rows again.
 //   2. Show: the camera is locked (a drag behind the window must not pan it), windowRoot is
 //      shown, all five rows refreshed, IsActive becomes true, OnPopupActivityChangedEvent(true).
 //   3. Hide: the camera unlocked, windowRoot hidden, IsActive false, the event with false.
@@ -21,8 +23,8 @@
 //
 // The component sits on an object that stays active; windowRoot (a child) is what is shown
 // and hidden. showButton and hideButton (the screen's opening button, the window's close
-// button) call Show and Hide. The WorkersController is not a scope service: it is authored, or found in the
-// scene on Init when left empty.
+// button) call Show and Hide. The WorkersController is not a scope service: it is authored,
+// or found in the scene on Init when left empty.
 
 #include <string>
 #include <tuple>
@@ -119,6 +121,9 @@ class UpgradeUnitsWindow : public Engine::Component {
   void UpdateStatPanel(UpgradeUnitsPanel* panel, Controller::UpgradeState* state, Data::UpgradeType type,
                        const char* nameKey);
   void SetWindowShown(bool shown);
+  bool IsShown() const;
+  // Worker, party limit, attack, attack rate, hit points.
+  void RefreshAllRows();
 
   std::string upgradePanelTemplate = "Battle/UpgradeUnitsPanel";
   Engine::Ref<Engine::Transform> upgradePanelsPlace;

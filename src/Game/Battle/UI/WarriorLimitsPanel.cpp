@@ -35,6 +35,7 @@ void WarriorLimitsPanel::Awake() {
 void WarriorLimitsPanel::OnDestroy() {
   if (subscribed && resourcesController != nullptr) {
     resourcesController->OnResourceChanged().Remove(this, &WarriorLimitsPanel::OnResourceChangedHandler);
+    resourcesController->OnResourceAdded().Remove(this, &WarriorLimitsPanel::OnResourceChangedHandler);
   }
   subscribed = false;
   if (clickWired) {
@@ -56,6 +57,8 @@ void WarriorLimitsPanel::Init(const std::string& collectionName) {
   unitsInfo = balance != nullptr ? balance->Get<Data::BattleUnitsSpawnCountInfo>() : nullptr;
   if (resourcesController != nullptr && !subscribed) {
     resourcesController->OnResourceChanged().Add(this, &WarriorLimitsPanel::OnResourceChangedHandler);
+    // A resource held for the first time is announced as added, not changed.
+    resourcesController->OnResourceAdded().Add(this, &WarriorLimitsPanel::OnResourceChangedHandler);
     subscribed = true;
   }
   Refresh();
@@ -93,18 +96,21 @@ void WarriorLimitsPanel::Refresh() {
   }
 
   ::Core::UI::ButtonView* button = upgradeButtonView.Get();
+  hasPrice = false;
+  currentPrice.clear();
   if (IsMaxLevel()) {
-    currentPrice = nullptr;
     if (button != nullptr) {
       button->SetPriceLabel(UpgradeTexts::Text("warrior_limit_max"));
       button->SetButtonInteractableColor(false, false, false);
     }
     return;
   }
-  currentPrice = nullptr;
-  if (unitsInfo != nullptr) unitsInfo->TryGetPrice(location, collection, currentCount + 1, currentPrice);
-  if (currentPrice != nullptr && !currentPrice->empty() && button != nullptr) {
-    button->SetPriceLabel(UpgradeTexts::LimitPrice(*currentPrice));
+  const std::vector<Economy::Data::KeyValueItem>* price = nullptr;
+  if (unitsInfo != nullptr && unitsInfo->TryGetPrice(location, collection, currentCount + 1, price) &&
+      price != nullptr && !price->empty()) {
+    currentPrice = *price;
+    hasPrice = true;
+    if (button != nullptr) button->SetPriceLabel(UpgradeTexts::LimitPrice(currentPrice));
   }
   RefreshButtonInteractable();
 }
@@ -124,12 +130,12 @@ void WarriorLimitsPanel::OnResourceChangedHandler(const std::string& /*resource*
 }
 
 bool WarriorLimitsPanel::HasEnoughResources() const {
-  if (currentPrice == nullptr || currentPrice->empty()) {
+  if (!hasPrice || currentPrice.empty()) {
     Log::TraceError(LogTag::UI, this, "Price is NOT correct ");
     return false;
   }
   if (resourcesController == nullptr) return false;
-  for (const Economy::Data::KeyValueItem& item : *currentPrice) {
+  for (const Economy::Data::KeyValueItem& item : currentPrice) {
     if (resourcesController->GetResource(item.Id) < item.Value) return false;
   }
   return true;
@@ -149,7 +155,7 @@ void WarriorLimitsPanel::OnUpgradeClick() {
     });
     return;
   }
-  if (view != nullptr) view->Show(UpgradeTexts::ProduceMore(currentPrice), false);
+  if (view != nullptr) view->Show(UpgradeTexts::ProduceMore(CurrentPrice()), false);
 }
 
 void WarriorLimitsPanel::RemovePriceResource(const std::function<void()>& onSuccess) {
@@ -158,7 +164,7 @@ void WarriorLimitsPanel::RemovePriceResource(const std::function<void()>& onSucc
     return;
   }
   // Copied: paying changes resources, and a listener may refresh this row's price.
-  const std::vector<Economy::Data::KeyValueItem> price = *currentPrice;
+  const std::vector<Economy::Data::KeyValueItem> price = currentPrice;
   for (const Economy::Data::KeyValueItem& item : price) {
     if (resourcesController == nullptr || !resourcesController->TryAddResource(item.Id, -item.Value)) {
       Log::TraceError(LogTag::UI, this, "RemovePriceResource(): Removing " + item.Id + " resource problem!");

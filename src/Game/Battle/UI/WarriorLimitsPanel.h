@@ -70,7 +70,7 @@ class WarriorLimitsPanel : public Engine::Component {
   int MaxCount() const { return maxCount; }
   bool IsMaxLevel() const { return currentCount >= maxCount; }
   // The next step's price; null when there is none.
-  const std::vector<Economy::Data::KeyValueItem>* CurrentPrice() const { return currentPrice; }
+  const std::vector<Economy::Data::KeyValueItem>* CurrentPrice() const { return hasPrice ? &currentPrice : nullptr; }
 
   Engine::UI::Image* UnitIcon() const { return unitIcon.Get(); }
   Engine::GameObject* LockedPanel() const { return lockedPanel.Get(); }
@@ -114,9 +114,9 @@ class WarriorLimitsPanel : public Engine::Component {
   std::string collection;
   int currentCount = 0;
   int maxCount = 0;
-  // Points into the table, which lives as long as the location (a fetch refreshes it, and
-  // every Refresh reads it again).
-  const std::vector<Economy::Data::KeyValueItem>* currentPrice = nullptr;
+  // A copy: a fetch of the table while the popup is open replaces its rows.
+  std::vector<Economy::Data::KeyValueItem> currentPrice;
+  bool hasPrice = false;
   bool clickWired = false;
   bool subscribed = false;
   LevelUpEvent onLevelUp;

@@ -33,6 +33,7 @@ void WarriorsLimitUpgradeButton::OnDestroy() {
   }
   if (resourcesController != nullptr) {
     resourcesController->OnResourceChanged().Remove(this, &WarriorsLimitUpgradeButton::OnResourcesUpdatedHandler);
+    resourcesController->OnResourceAdded().Remove(this, &WarriorsLimitUpgradeButton::OnResourcesUpdatedHandler);
   }
 }
 
@@ -51,6 +52,8 @@ void WarriorsLimitUpgradeButton::Init() {
     }
     if (resourcesController != nullptr) {
       resourcesController->OnResourceChanged().Add(this, &WarriorsLimitUpgradeButton::OnResourcesUpdatedHandler);
+      // A resource held for the first time is announced as added, not changed.
+      resourcesController->OnResourceAdded().Add(this, &WarriorsLimitUpgradeButton::OnResourcesUpdatedHandler);
     }
   }
   RefreshPrices();
@@ -68,14 +71,18 @@ void WarriorsLimitUpgradeButton::RefreshPrices() {
     if (unitsInfo != nullptr) unitsInfo->TryGetUnitMaxCount(location, data->Collection, maxCount);
     if (currentCount >= maxCount) continue;
     const Price* price = nullptr;
-    if (unitsInfo != nullptr) unitsInfo->TryGetPrice(location, data->Collection, currentCount + 1, price);
-    prices.push_back(price);
+    if (unitsInfo != nullptr && unitsInfo->TryGetPrice(location, data->Collection, currentCount + 1, price) &&
+        price != nullptr) {
+      prices.emplace_back(*price);
+    } else {
+      prices.emplace_back(std::nullopt);
+    }
   }
 }
 
 void WarriorsLimitUpgradeButton::RefreshUpgradeable() {
-  for (const Price* price : prices) {
-    if (HasEnoughResources(price)) {
+  for (const std::optional<Price>& price : prices) {
+    if (HasEnoughResources(price ? &*price : nullptr)) {
       canUpgrade = true;
       RefreshButtonView();
       return;

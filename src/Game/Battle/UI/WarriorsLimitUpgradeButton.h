@@ -2,16 +2,18 @@
 // WarriorsLimitUpgradeButton: the battle screen's button that opens the warrior limits popup.
 // Its marker is shown exactly while at least one collection below its maximum can be paid.
 //
-//   1. Start (Init): the battle slot, location and table are taken; the popup's level-ups and
+//   1. Awake: the button's click opens the popup (a press in the first frame already works).
+//   2. Start (Init): the battle slot, location and table are taken; the popup's level-ups and
 //      every resource change are followed; then RefreshPrices, RefreshUpgradeable,
 //      RefreshButtonView.
-//   2. RefreshPrices: one next-step price per collection below its maximum, in slot order (a
-//      missing price is kept as null, which is never affordable).
-//   3. RefreshUpgradeable: canUpgrade becomes true at the first affordable price, false when
+//   3. RefreshPrices: one next-step price per collection below its maximum, in slot order (a
+//      missing price is kept empty, which is never affordable).
+//   4. RefreshUpgradeable: canUpgrade becomes true at the first affordable price, false when
 //      none is; the marker follows.
 //
 // A level-up in the popup reads the prices again; a resource change only asks them again.
 
+#include <optional>
 #include <tuple>
 #include <vector>
 
@@ -56,7 +58,8 @@ class WarriorsLimitUpgradeButton : public Engine::Component {
   void ShowPopup();
 
   bool CanUpgrade() const { return canUpgrade; }
-  const std::vector<const Price*>& Prices() const { return prices; }
+  // One per collection below its maximum; empty where the table has no price.
+  const std::vector<std::optional<Price>>& Prices() const { return prices; }
   Engine::GameObject* UpgradeMarker() const { return upgradeMarker.Get(); }
   WarriorsLimitsPopup* Popup() const { return popup.Get(); }
 
@@ -87,7 +90,8 @@ class WarriorsLimitUpgradeButton : public Engine::Component {
   int location = 0;
   int currentCount = 0;
   int maxCount = 0;
-  std::vector<const Price*> prices;
+  // Copies: a fetch of the table replaces its rows.
+  std::vector<std::optional<Price>> prices;
   bool canUpgrade = false;
   bool subscribed = false;
 };

@@ -30,9 +30,9 @@ std::string Fill(std::string_view key, const Args&... args) {
 
 using Quillfern::Localization::Localizator;
 
-std::string PartyLimit() { return Localizator::Get("spawn_party_limit"); }
+std::string PartyLimit() { return Localizator::Get(PartyLimitKey); }
 
-std::string PartyFull() { return Localizator::Get("spawn_party_full"); }
+std::string PartyFull() { return Localizator::Get(PartyFullKey); }
 
 std::string Counter(int left, int allowance) { return SpawnTextsDetail::Fill("spawn_counter", left, allowance); }
 

@@ -15,11 +15,15 @@
 // A translation whose format does not fit its arguments is logged and shown unfilled.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Game/Economy/Data/KeyValueItem.h"
 
 namespace Game::Merge::UI::SpawnTexts {
+
+inline constexpr std::string_view PartyLimitKey = "spawn_party_limit";
+inline constexpr std::string_view PartyFullKey = "spawn_party_full";
 
 std::string PartyLimit();
 std::string PartyFull();

@@ -121,7 +121,9 @@ void SpawnUnitButton::RefreshIconBack(bool isOpened) {
   Engine::UI::Image* back = iconBack.Get();
   if (back == nullptr) return;
   const bool canAct = isOpened ? currentCount < currentMaxCount : HasEnoughResources();
-  back->SetSprite(canAct ? enableSpawnSprite : disableSpawnSprite);
+  // Called on every change of the stock while locked: an unchanged sprite is not set again.
+  const std::string& wanted = canAct ? enableSpawnSprite : disableSpawnSprite;
+  if (back->Sprite() != wanted) back->SetSprite(wanted);
 }
 
 bool SpawnUnitButton::HasEnoughResources() const {

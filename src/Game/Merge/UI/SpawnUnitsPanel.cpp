@@ -20,6 +20,7 @@
 #include "Game/Merge/Controller/MergeGridUnitsController.h"
 #include "Game/Merge/UI/SpawnTexts.h"
 #include "Game/Merge/UI/SpawnUnitButton.h"
+#include "Quillfern/Localization/LocalizeText.h"
 #include "Quillfern/Persistence/Storage.h"
 
 namespace Game::Merge::UI {
@@ -104,12 +105,16 @@ void SpawnUnitsPanel::Start() {
           ::Core::Logger::Log::TraceError(::Core::Logger::LogTag::UI, this,
                                           "Try create button for unit id '" + kind +
                                               "', but it's entity type is unknown.");
+          // Left in the row it would be a blank button that only complains when pressed.
+          Destroy(made);
           continue;
         }
         const std::vector<Economy::Data::KeyValueItem>* price = nullptr;
         if (spawnInfo != nullptr && spawnInfo->TryGetPrice(location, kind, 1, price) && price != nullptr) {
           button->Init(this, type, GetCollectionLevel(kind), *price);
           spawnUnitButtons.push_back(button);
+        } else {
+          Destroy(made);
         }
       }
     }
@@ -214,7 +219,13 @@ void SpawnUnitsPanel::UpdatePartyLimit(int spawned, int maxCount) {
   const float fill = maxCount > 0 ? static_cast<float>(spawned) / static_cast<float>(maxCount) : 1.0f;
   if (Engine::UI::Image* bar = partyLimitProgressBar.Get()) bar->SetFillAmount(fill);
   if (Engine::UI::Text* label = partyLabel.Get()) {
-    label->SetText(isSpawnAvailable ? SpawnTexts::PartyLimit() : SpawnTexts::PartyFull());
+    // A label bound to a key follows the language: the panel switches its key instead.
+    auto* binding = label->GetGameObject().GetComponent<Quillfern::Localization::LocalizeText>();
+    if (binding != nullptr && binding->IsEnabled()) {
+      binding->SetID(std::string(isSpawnAvailable ? SpawnTexts::PartyLimitKey : SpawnTexts::PartyFullKey));
+    } else {
+      label->SetText(isSpawnAvailable ? SpawnTexts::PartyLimit() : SpawnTexts::PartyFull());
+    }
     label->SetColor(isSpawnAvailable ? defaultPartyColor : maxPartyColor);
   }
 }

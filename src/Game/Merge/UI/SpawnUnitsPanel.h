@@ -9,8 +9,9 @@
 //  2. Start: the location's kinds (UnitsOnLocationsInfo, location n at index n - 1) get a
 //     button each, made from spawnUnitButtonTemplate under butttonsContainer. A first visit
 //     fills the battle slot with the kinds (Spider at allowance 1, the others locked at 0). A
-//     name that is no unit kind is logged and skipped; a kind without a level-1 price gets an
-//     uninitialised button that is not listed. The buttons hide while a battle runs.
+//     name that is no unit kind is logged and a kind without a level-1 price is skipped: their
+//     buttons are removed again, so the row holds working buttons only. The buttons hide while
+//     a battle runs.
 //  3. IsInited turns true 0.2 s of real time after Start (the tutorial waits for the layout).
 //  4. The bar shows party size / party limit; the label reads "Party limit" while spawning is
 //     possible, "Party is full!" (in maxPartyColor) when not.

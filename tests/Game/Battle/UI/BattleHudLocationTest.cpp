@@ -20,6 +20,7 @@
 #include "Game/Battle/Controller/DamageController.h"
 #include "Game/Battle/Data/BattleEntityInfo.h"
 #include "Game/Battle/Data/EntityBuffType.h"
+#include "Game/Battle/UI/BattleUIFXController.h"
 #include "Game/Battle/UI/EndBattleInfoLabel.h"
 #include "Game/Battle/UI/EntityInfoBar.h"
 #include "Game/Battle/UI/EntityInfoBarsOverlayHolder.h"
@@ -34,6 +35,7 @@
 #include "Game/Merge/ViewController/MergeCell.h"
 #include "Game/Merge/ViewController/MergeGridViewController.h"
 #include "Game/Scopes/LocationScopeContext.h"
+#include "Game/Tycoon/CampPlay.h"
 #include "Support/SceneFixture.h"
 
 namespace BattleHudLocationTests {
@@ -46,7 +48,8 @@ using Game::Battle::ViewController::EntityType;
 constexpr float Frame = 1.0f / 60.0f;
 
 // The shipped game booted into Location_1 on a fresh data folder: the HUD is the one the scene
-// places, driven by the location's own battle services.
+// places, driven by the location's own battle services. The tutorial is saved as finished, so
+// it keeps no hold on the start button.
 class BattleHudLocation : public testing::Test {
  protected:
   BattleHudLocation() : app(TestSupport::SettingsFor(std::filesystem::path(MERGECAMP_SOURCE_DIR) / "data", data.Path())) {
@@ -55,6 +58,7 @@ class BattleHudLocation : public testing::Test {
   ~BattleHudLocation() override { app.Quitting.Invoke(); }
 
   void SetUp() override {
+    CampTesting::Camp::SaveFinishedTutorial(app.PersistentDataPath());
     ASSERT_TRUE(app.Scenes().LoadSceneNow("Boot").Loaded);
     for (int frame = 0; frame < 20 && app.Scenes().GetActiveScene().GetName() != "Location_1"; ++frame) app.Step(Frame);
     auto* location = app.Scenes().FindObjectOfType<Game::Scopes::LocationScopeContext>(true);
@@ -238,6 +242,16 @@ TEST_F(BattleHudLocation, HitPointChangesFloatAsSignedNumbers) {
     Run(0.75f + 3 * Frame);
     EXPECT_TRUE(ChangeNumbers(*bar).empty()) << "gone after 1.5 x 0.5 s";
   }
+  // One after another, the changes reused one copy: the template and it are all the bar holds.
+  int copies = 0;
+  for (auto* text : bar->GetGameObject().GetComponentsInChildren<Engine::UI::Text>(true)) {
+    copies += text->GetGameObject().GetName() == "Change" ? 1 : 0;
+  }
+  EXPECT_EQ(copies, 2);
+  // Overlapping changes each get a number of their own.
+  damage->OnUnitHitPointsChangedEvent.Invoke(enemy, -1);
+  damage->OnUnitHitPointsChangedEvent.Invoke(enemy, -2);
+  EXPECT_EQ(ChangeNumbers(*bar).size(), 2u);
 }
 
 // The holder's 0.5 s: the move ends at 0.5 s, the fade-in at 0.25 s, the fade-out at 0.75 s.
@@ -302,6 +316,10 @@ TEST_F(BattleHudLocation, BattleEffectsShowForTheirDurationInRealTime) {
       {"Win", 1.2f, [](Game::Battle::Controller::BattleController& b) { b.OnWaveBattleEndEvent.Invoke(true, 1); }},
       {"Defeat", 1.3f, [](Game::Battle::Controller::BattleController& b) { b.OnWaveBattleEndEvent.Invoke(false, 1); }},
   };
+  auto* fx = app.Scenes().FindObjectOfType<Game::Battle::UI::BattleUIFXController>(true);
+  ASSERT_NE(fx, nullptr);
+  EXPECT_FALSE(fx->TryPlaySound({})) << "no clip, no sound";
+  EXPECT_TRUE(fx->TryPlaySound({"win", 1.2f}));
   app.GetTime().SetTimeScale(2.0f);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Effect);

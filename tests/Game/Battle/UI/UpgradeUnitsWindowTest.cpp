@@ -81,10 +81,11 @@ TEST_F(UpgradeUnitsWindowTest, StatisticRowsShowLevelMultiplierPriceAndColour) {
       {"hit points at 1", &Stats::HitPointsUpgrade, &Window::HitPointsPanel, 1, 220, "Hit Points", "lvl 1", "x1.25",
        "<sprite name=coin> 220", true, "heart"},
   };
+  window->Show();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
     SetLevel(*(stats->*c.State)(), c.Level);
-    SetCoins(c.Coins);  // every resource change refreshes every row
+    SetCoins(c.Coins);  // every resource change refreshes every row of the open window
     UpgradeUnitsPanel& row = *(window->*c.Row)();
     EXPECT_EQ(row.UpgradeLabelText()->GetText(), c.Label);
     EXPECT_EQ(row.UpgradeLevelText()->GetText(), c.LevelText);
@@ -102,6 +103,7 @@ TEST_F(UpgradeUnitsWindowTest, PriceAndMultiplierFormats) {
 }
 
 TEST_F(UpgradeUnitsWindowTest, AClickBuysTheNextLevelAndAClickAtTheLastLevelChangesNothing) {
+  window->Show();
   UpgradeState& attack = *stats->AttackUpgrade();
   SetCoins(120);
   window->AttackPanel()->OnButtonClick();
@@ -136,6 +138,7 @@ TEST_F(UpgradeUnitsWindowTest, HitPointsClickRaisesOnlyHitPoints) {
 }
 
 TEST_F(UpgradeUnitsWindowTest, PartyLimitRowShowsTheGridLimitAndBuysThroughTheGrid) {
+  window->Show();
   UpgradeUnitsPanel& row = *window->MergeLimitPanel();
   SetCoins(49);
   EXPECT_EQ(row.UpgradeLabelText()->GetText(), "Party Limit");
@@ -157,6 +160,7 @@ TEST_F(UpgradeUnitsWindowTest, WorkerRowHiresThroughTheWorkersAndShowsTheTutoria
   Game::Tycoon::Controller::WorkersController* workers =
       app.Scenes().FindObjectOfType<Game::Tycoon::Controller::WorkersController>(true);
   ASSERT_NE(workers, nullptr);
+  window->Show();
   UpgradeUnitsPanel& row = *window->WorkerPanel();
   SetCoins(30);
   const int before = workers->WorkersCount();
@@ -172,7 +176,6 @@ TEST_F(UpgradeUnitsWindowTest, WorkerRowHiresThroughTheWorkersAndShowsTheTutoria
 
   Core::UI::TooltipView* hint = row.ButtonTooltip();
   ASSERT_NE(hint, nullptr);
-  window->Show();
   EXPECT_FALSE(hint->GetGameObject().ActiveSelf());
   window->SetIsShowWorkerTooltip(true);
   window->UpdateWorkerPanel();
@@ -180,6 +183,16 @@ TEST_F(UpgradeUnitsWindowTest, WorkerRowHiresThroughTheWorkersAndShowsTheTutoria
   window->SetIsShowWorkerTooltip(false);
   window->UpdateWorkerPanel();
   EXPECT_FALSE(hint->GetGameObject().ActiveSelf());
+}
+
+TEST_F(UpgradeUnitsWindowTest, AClosedWindowCatchesUpWithResourceChangesWhenShown) {
+  UpgradeUnitsPanel& row = *window->AttackPanel();
+  SetCoins(500);
+  EXPECT_FALSE(LooksEnabled(*row.UpgradeButton())) << "a closed window formats nothing";
+  window->Show();
+  EXPECT_TRUE(LooksEnabled(*row.UpgradeButton()));
+  SetCoins(0);
+  EXPECT_FALSE(LooksEnabled(*row.UpgradeButton()));
 }
 
 TEST_F(UpgradeUnitsWindowTest, ShowLocksTheCameraAndHideUnlocksIt) {

@@ -189,6 +189,14 @@ TEST_F(WarriorLimitsTest, TheMarkerFollowsWhetherAnyLimitCanBePaid) {
   EXPECT_TRUE(MarkerShown());
 }
 
+TEST_F(WarriorLimitsTest, ACoinHeldForTheFirstTimeLightsTheMarker) {
+  battleSlot->AddCollection("Slime", 0);
+  limitButton->RefreshPrices();
+  slot->ResetData();  // no coin entry at all: the next one is added, not changed
+  SetCoins(12);
+  EXPECT_TRUE(MarkerShown());
+}
+
 TEST_F(WarriorLimitsTest, TheLimitsButtonOpensThePopupByPointer) {
   battleSlot->AddCollection("Spider", 1);
   Engine::GameObject* opener = app.Scenes().Find("Canvas/Upgrade Windows/Limits Button");

@@ -160,7 +160,8 @@ TEST_F(ShippedEntityTemplates, EveryKindAndLevelSpawnsWithItsRowWrittenThrough) 
 }
 
 // What tells kinds and levels apart on the battlefield: each kind its own body colour, each
-// level of a kind a bigger model with its level written over it.
+// level of a kind a bigger model. The level number is the head-up display's (its bar shows it
+// outside a fight and hides it in one), so the model writes none of its own.
 TEST_F(ShippedEntityTemplates, KindsAndLevelsLookApart) {
   std::vector<std::string> colours;
   for (const auto& entry : EnumEntries(EntityType{})) {
@@ -176,7 +177,8 @@ TEST_F(ShippedEntityTemplates, KindsAndLevelsLookApart) {
       ASSERT_NE(animator, nullptr);
       const auto* body = animator->GetComponent<Engine::Rendering::Visual>();
       ASSERT_NE(body, nullptr);
-      EXPECT_EQ(body->Label(), std::to_string(level));
+      EXPECT_EQ(entity->Level(), level);
+      EXPECT_EQ(body->Label(), "");
       const float scale = animator->GetTransform().LocalScale().x;
       EXPECT_GT(scale, previousScale);
       previousScale = scale;

@@ -126,7 +126,14 @@ class Progression : public testing::Test {
     progress.IncWaveAttempts();
     progress.IncBattleCount();
     run.Slot<Game::Economy::Data::EconomySlot>().SetResource("coin", 120);
-    run.Slot<Game::Battle::Data::BattleSlot>().AddCollection("Spider", 2);
+    // The spawn panel of the booted location has already written its kinds (Spider at 1).
+    auto& battleSlot = run.Slot<Game::Battle::Data::BattleSlot>();
+    int spiderLevel = 0;
+    if (battleSlot.TryGetCollectionLevel("Spider", spiderLevel)) {
+      battleSlot.LevelUpCollection("Spider");
+    } else {
+      battleSlot.AddCollection("Spider", 2);
+    }
     for (auto* slot : AllSlots()) slot->UnsetDirty(0);
   }
   std::vector<Quillfern::Persistence::Slot*> AllSlots() {
