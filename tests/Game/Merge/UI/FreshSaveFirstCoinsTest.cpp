@@ -76,6 +76,8 @@ TEST_F(FreshSaveFirstCoins, OneFreeSpiderWinsTheFirstWaveAndEarnsCoins) {
   battle->OnBattleEndEvent.Add([&battleEnds](bool won) { battleEnds.push_back(won); });
   for (int frame = 0; frame < 7200 && battleEnds.empty(); ++frame) app.Step(Frame);
   ASSERT_FALSE(battleEnds.empty()) << "the lone Spider's run ends within two minutes";
+  std::printf("the battle ended %s after %zu waves, %.0f coins\n", battleEnds.front() ? "won" : "lost", ends.size(),
+              resources->GetResource("coin"));
   EXPECT_TRUE(panel->ButtonsContainer()->GetGameObject().ActiveSelf());
   EXPECT_EQ(spider->CounterLabel()->GetText(), "1/1") << "the next battle's allowance";
 }
