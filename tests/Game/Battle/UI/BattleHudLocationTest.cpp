@@ -11,6 +11,7 @@
 #include "Core/UI/ButtonView.h"
 #include "Engine/Application.h"
 #include "Engine/Object/GameObject.h"
+#include "Engine/Object/Ref.h"
 #include "Engine/Scene/SceneManager.h"
 #include "Engine/UI/Image.h"
 #include "Engine/UI/RectTransform.h"
@@ -159,9 +160,10 @@ TEST_F(BattleHudLocation, EveryEntityHasABarInItsSidesLook) {
   }
 
   // The bar leaves with its entity.
+  const Engine::Ref<EntityInfoBar> spiderBar = unitBar;
   entities->DespawnEntity(*spider);
   app.Step(Frame);
-  EXPECT_EQ(holder->FindBar(spider), nullptr);
+  EXPECT_FALSE(spiderBar.IsAlive());
   EXPECT_EQ(holder->BarCount(), static_cast<std::size_t>(entities->Entities().Count()));
 }
 
