@@ -26,12 +26,6 @@ bool Pressable(const ScreenControl& control, const RuleContext& context) {
   return control.Interactable && control.OnScreen && !context.IsCooling(control.Path);
 }
 
-// The text's segments (" | " joins a control's texts); the last one is its price line.
-std::string_view LastSegment(std::string_view text) {
-  const std::size_t bar = text.rfind(" | ");
-  return bar == std::string_view::npos ? std::string_view{} : text.substr(bar + 3);
-}
-
 bool Affordable(const ScreenControl& control, const std::optional<double>& coins) {
   const std::optional<double> price = ShownPrice(control);
   return !price || !coins || *price <= *coins;
@@ -170,13 +164,19 @@ bool IsBuildingButton(const ScreenControl& control) {
 }
 
 std::optional<double> ShownPrice(const ScreenControl& control) {
-  // A price is written after its resource's icon; a bare number (a counter) is not one.
-  const std::string_view last = LastSegment(control.Text);
-  const std::string_view shown = last.empty() ? std::string_view(control.Text) : last;
-  const std::size_t icon = shown.find("<sprite name=");
-  if (icon == std::string_view::npos) return std::nullopt;
-  const std::size_t end = shown.find('>', icon);
-  return end == std::string_view::npos ? std::nullopt : FirstNumber(shown.substr(end + 1));
+  // A price is written after its resource's icon; a bare number (a counter) is not one. The
+  // last text with an icon counts: a hint bubble on the button may follow it.
+  std::string_view rest(control.Text);
+  while (!rest.empty()) {
+    const std::size_t bar = rest.rfind(" | ");
+    const std::string_view shown = bar == std::string_view::npos ? rest : rest.substr(bar + 3);
+    const std::size_t icon = shown.find("<sprite name=");
+    const std::size_t end = icon == std::string_view::npos ? icon : shown.find('>', icon);
+    if (end != std::string_view::npos) return FirstNumber(shown.substr(end + 1));
+    if (bar == std::string_view::npos) break;
+    rest = rest.substr(0, bar);
+  }
+  return std::nullopt;
 }
 
 std::optional<BotAction> ContinueAfterLocation(const ScreenState& screen, const RuleContext& context) {
@@ -213,7 +213,9 @@ std::optional<BotAction> FollowTutorialPointer(const ScreenState& screen, const 
     if (key == "Buy") key = "Button";
     const bool nested = parent.find('/') != std::string::npos;
     const auto score = [&](const ScreenControl& control) {
-      return (control.PathHas(key) ? 1 : 0) + (nested && control.Path.starts_with(parent + "/") ? 1 : 0);
+      // The name weighs more than the place: the spawn panel's "Upgrade Pointer" shows the
+      // limits button beside the panel, not the panel's own buttons.
+      return (control.PathHas(key) ? 2 : 0) + (nested && control.Path.starts_with(parent + "/") ? 1 : 0);
     };
     const ScreenControl* nearest = nullptr;
     int nearestScore = -1;

@@ -67,8 +67,8 @@ std::optional<BotAction> PanToGrid(const ScreenState& screen, const RuleContext&
 std::optional<double> CoinStock(const ScreenState& screen);
 // A building panel's main button (its name says Button and it lies under a BuildingUI).
 bool IsBuildingButton(const ScreenControl& control);
-// The price a control shows: the number after a resource icon in its last text ("Buy |
-// <sprite name=coin> 40" costs 40), or none when it shows no price.
+// The price a control shows: the number after a resource icon in its last text that has one
+// ("Buy | <sprite name=coin> 40" costs 40), or none when it shows no price.
 std::optional<double> ShownPrice(const ScreenControl& control);
 
 }  // namespace Game::Autoplay

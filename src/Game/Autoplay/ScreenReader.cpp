@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <optional>
+#include <vector>
 
 #include <glm/vec3.hpp>
 
@@ -10,6 +11,8 @@
 #include "Engine/Camera/Camera.h"
 #include "Engine/Camera/CameraRegistry.h"
 #include "Engine/Camera/Screen.h"
+#include "Engine/Input/EventSystem.h"
+#include "Engine/Input/PointerEvents.h"
 #include "Engine/Scene/SceneManager.h"
 #include "Engine/Time/Time.h"
 #include "Engine/UI/Button.h"
@@ -66,6 +69,33 @@ bool Shown(const Engine::GameObject& object) {
   return std::abs(corners[2].x - corners[0].x) > 1.0f && std::abs(corners[2].y - corners[0].y) > 1.0f;
 }
 
+bool Within(const Engine::GameObject* hit, const Engine::GameObject& control) {
+  for (const Engine::GameObject* at = hit; at != nullptr; at = at->GetParent()) {
+    if (at == &control) return true;
+  }
+  return false;
+}
+
+// Where a press reaches the control: its centre, else one of four inner points, as a player
+// taps the visible part of a half-covered button. None when something covers all of them.
+std::optional<glm::vec2> ReachablePoint(Engine::Application& app, const Engine::GameObject& control, glm::vec2 centre,
+                                        std::vector<Engine::RaycastResult>& hits) {
+  const auto* rect = control.GetComponent<Engine::UI::RectTransform>();
+  std::array<glm::vec3, 4> corners{};
+  if (rect != nullptr) rect->GetWorldCorners(corners);
+  const glm::vec2 offset = rect != nullptr ? glm::vec2(corners[2] - corners[0]) * 0.3f : glm::vec2(0.0f);
+  const glm::vec2 candidates[] = {centre, centre + glm::vec2(-offset.x, -offset.y), centre + glm::vec2(offset.x, -offset.y),
+                                  centre + glm::vec2(-offset.x, offset.y), centre + glm::vec2(offset.x, offset.y)};
+  Engine::PointerEventData probe;
+  for (const glm::vec2& point : candidates) {
+    probe.Position = point;
+    hits.clear();
+    app.GetEventSystem().RaycastAll(probe, hits);
+    if (!hits.empty() && Within(hits.front().Object.Get(), control)) return point;
+  }
+  return std::nullopt;
+}
+
 bool UnderButton(const Engine::GameObject& object) {
   for (const Engine::GameObject* at = &object; at != nullptr; at = at->GetParent()) {
     if (at->GetComponent<Engine::UI::Button>() != nullptr) return true;
@@ -111,6 +141,7 @@ void ScreenReader::Read(ScreenState& screen) {
   screen.Time = app.GetTime().TimeSinceStart();
   auto& scenes = app.Scenes();
 
+  std::vector<Engine::RaycastResult> hits;
   for (Engine::UI::Button* button : scenes.FindObjectsOfType<Engine::UI::Button>()) {
     const Engine::GameObject& object = button->GetGameObject();
     const std::optional<glm::vec2> point = ScreenPointOf(app, object);
@@ -119,6 +150,14 @@ void ScreenReader::Read(ScreenState& screen) {
     control.Interactable = button->IsInteractable();
     control.Point = point.value_or(glm::vec2(-1.0f));
     control.OnScreen = point && Inside(*point, screen.Width, screen.Height);
+    if (control.OnScreen) {
+      // A control covered by another cannot be pressed: it reads as not reacting.
+      if (const auto reachable = ReachablePoint(app, object, control.Point, hits)) {
+        control.Point = *reachable;
+      } else {
+        control.Interactable = false;
+      }
+    }
     for (const Engine::UI::Text* text : object.GetComponentsInChildren<Engine::UI::Text>()) {
       if (!text->IsActiveAndEnabled() || text->GetText().empty()) continue;
       if (!control.Text.empty()) control.Text += " | ";

@@ -22,8 +22,10 @@ struct ScreenControl {
   std::string Text;
   // Sprite names of the images on and below it ("unit_spider"): what its icon shows.
   std::string Icons;
-  // The control would react to a press (interactable and enabled).
+  // The control would react to a press (interactable, enabled, and not covered by another at
+  // every point the bot tries).
   bool Interactable = true;
+  // Where a press reaches it: its centre, or a visible part when the centre is covered.
   glm::vec2 Point{0.0f};
   bool OnScreen = true;
 

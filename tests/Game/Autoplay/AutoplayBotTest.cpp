@@ -34,7 +34,7 @@ Played Play(const fs::path& dataDir, std::uint64_t seed, float seconds) {
   Engine::Application app(settings);
   Game::RegisterGameTypes(app);
   Played played;
-  const Camp camp = Camp::Boot(app);
+  const Camp camp = Camp::Boot(app, "Location_1", Camp::Tutorial::Fresh);
   EXPECT_TRUE(camp.Complete());
   if (!camp.Complete()) return played;
   Game::Autoplay::AutoplayBot bot(app, seed);
@@ -51,12 +51,17 @@ Played Play(const fs::path& dataDir, std::uint64_t seed, float seconds) {
   return played;
 }
 
-TEST(AutoplayBot, BuysTheFirstBuildingThroughTheScreen) {
+// The tutorial's steps, then the first fight: all within three game minutes of a fresh save.
+TEST(AutoplayBot, BuysTheFirstBuildingAndWinsTheFirstWaveThroughTheScreen) {
   TestSupport::TempDir data;
   const Played played = Play(data.Path(), 11, 180);
-  EXPECT_GE(played.BuiltBuildings, 1);
+  std::string actions;
+  for (const std::string& action : played.Actions) actions += action + "\n";
+  EXPECT_GE(played.BuiltBuildings, 1) << actions;
   EXPECT_FALSE(played.Actions.empty());
   EXPECT_EQ(played.Progress.Location, 1);
+  EXPECT_GE(played.Progress.Workers, 1);
+  EXPECT_GE(played.Progress.Wave, 1) << actions;
 }
 
 TEST(AutoplayBot, TheSameSeedPlaysTheSameGame) {
