@@ -26,6 +26,8 @@
 #include "Engine/Net/CurlHttpClient.h"
 #include "Frontend/MixerAudio.h"
 #include "Frontend/MixerAudioBackend.h"
+#include "Game/Autoplay/AutoplayBot.h"
+#include "Game/Autoplay/PlayProgress.h"
 #include "Game/Core/Utils/Balancer.h"
 #include "Game/GameComponents.h"
 #include "Quillfern/Localization/Localizator.h"
@@ -147,7 +149,6 @@ RunOutcome RunGame(const Options& options) {
   logger.AddFileSink(logFile);
   logger.Log(fmt::format("Mergecamp {} starting: data {}, content {}, seed {}", Engine::Application::Version(),
                          options.DataDir.string(), options.ContentDir.string(), settings.Seed));
-  if (options.Autoplay) logger.Log("Autoplay requested: the bot has nothing to play yet.");
   // For this run only: the preference keeps whatever the player chose.
   if (options.Language) {
     Quillfern::Localization::Localizator::SetRunLanguage(app, options.Language);
@@ -228,6 +229,24 @@ RunOutcome RunGame(const Options& options) {
   auto& loop = app.Loop();
   ScriptedPresses presses(app, options.Presses);
   ConsoleOpener consoleOpener(app, options.OpenConsole);
+  std::unique_ptr<Game::Autoplay::AutoplayBot> bot;
+  if (options.Autoplay) {
+    bot = std::make_unique<Game::Autoplay::AutoplayBot>(app, settings.Seed);
+    bot->OnAction = [&logger](const Game::Autoplay::BotAction& action) { logger.Log("Autoplay: " + action.Why + (action.Target.empty() ? "" : " (" + action.Target + ")")); };
+  }
+  // The autoplay run tells its progress once per game minute, on stdout.
+  double nextProgress = 60;
+  const auto beforeFrame = [&] {
+    consoleOpener.BeforeFrame();
+    presses.BeforeFrame();
+    if (!bot) return;
+    bot->BeforeFrame();
+    if (time.TimeSinceStart() + 1e-6 >= nextProgress) {
+      std::printf("%s\n", Game::Autoplay::FormatProgressLine(nextProgress, Game::Autoplay::PlayProgress::Read(app)).c_str());
+      std::fflush(stdout);
+      nextProgress += 60;
+    }
+  };
   const auto limitReached = [&] {
     if (options.Frames && time.FrameCount() >= *options.Frames) return true;
     // A small tolerance: 60 frames of 1/60 s make one second although the float sum is short.
@@ -249,8 +268,7 @@ RunOutcome RunGame(const Options& options) {
           first ? static_cast<float>(period.count()) : std::chrono::duration<float>(frameStart - last).count();
       first = false;
       last = frameStart;
-      consoleOpener.BeforeFrame();
-      presses.BeforeFrame();
+      beforeFrame();
       loop.Step(delta);
       display->Draw();
       display->Present();
@@ -258,12 +276,17 @@ RunOutcome RunGame(const Options& options) {
     }
   } else {
     while (!limitReached() && !app.IsQuitRequested() && !stopRequested.load() && chainError.empty()) {
-      consoleOpener.BeforeFrame();
-      presses.BeforeFrame();
+      beforeFrame();
       loop.Step(HeadlessFrameTime);
     }
   }
   presses.Report();
+  if (bot) {
+    const auto& counts = bot->GetCounts();
+    std::printf("%s\n", Game::Autoplay::FormatProgressLine(time.TimeSinceStart(), Game::Autoplay::PlayProgress::Read(app)).c_str());
+    std::printf("autoplay: %.0f s of game time, %d looks, %d taps, %d drags, %d pans\n", time.TimeSinceStart(),
+                counts.Looks, counts.Taps, counts.Drags, counts.Pans);
+  }
   if (stopRequested.load()) logger.Log("Stopped by signal.");
 
   if (!options.Screenshot.empty() && display) {

@@ -6,6 +6,7 @@
 
 #include "Core/Logger/Log.h"
 #include "Engine/Application.h"
+#include "Engine/IO/SaveFiles.h"
 #include "Engine/Scene/SceneManager.h"
 #include "Game/Battle/Data/BattleSlot.h"
 #include "Game/Core/Utils/SavePeriod.h"
@@ -55,8 +56,13 @@ void Initializer::Start() {
     return;
   }
   if (!storage->IsInitialized()) {
-    auto channel = std::make_unique<Quillfern::Persistence::LocalDistributor>(GetApplication(), savePeriod,
-                                                                             SlotFileExtension);
+    // A simulated run saves through the same code into memory; a player's run to the disk.
+    const auto* seam = GetApplication().Services().Find<Engine::SaveFiles>();
+    auto channel = seam != nullptr && seam->Files != nullptr
+                       ? std::make_unique<Quillfern::Persistence::LocalDistributor>(
+                             GetApplication(), savePeriod, SlotFileExtension, seam->Folder, seam->Files)
+                       : std::make_unique<Quillfern::Persistence::LocalDistributor>(GetApplication(), savePeriod,
+                                                                                    SlotFileExtension);
     localFiles = channel.get();
     storage->InitBegin()
         .AddSlot<Economy::Data::EconomySlot>()

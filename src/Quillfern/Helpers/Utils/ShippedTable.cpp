@@ -8,6 +8,8 @@
 #include <system_error>
 
 #include "Engine/Application.h"
+#include "Engine/Core/ServiceStore.h"
+#include "Engine/IO/TablesFolder.h"
 #include "Engine/Scene/SceneManager.h"
 
 namespace Quillfern::Helpers::Utils {
@@ -75,7 +77,10 @@ ShippedTable ShippedTable::Parse(std::string_view text, std::string file) {
 }
 
 ShippedTable ShippedTable::Load(Engine::Application& app, std::string_view name) {
-  const std::filesystem::path location = app.ContentPath() / "tables" / (std::string(name) + ".tsv");
+  const auto* chosen = app.Services().Find<Engine::TablesFolder>();
+  const std::filesystem::path folder =
+      chosen != nullptr && !chosen->Folder.empty() ? chosen->Folder : app.ContentPath() / "tables";
+  const std::filesystem::path location = folder / (std::string(name) + ".tsv");
   std::string file = location.string();
   const auto fail = [&app](ShippedTable table) {
     app.GetLogger().LogError(table.Error);

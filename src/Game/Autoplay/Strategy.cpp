@@ -1,0 +1,61 @@
+#include "Game/Autoplay/Strategy.h"
+
+#include <algorithm>
+
+namespace Game::Autoplay {
+
+Strategy::Strategy(std::uint64_t seed) : random(seed) {}
+
+const std::vector<Strategy::NamedRule>& Strategy::Rules() {
+  static const std::vector<NamedRule> rules = {
+      {"continue after location", &ContinueAfterLocation, PressCooldown, true, true},
+      {"follow tutorial", &FollowTutorialPointer, TutorialCooldown, true, true},
+      {"merge", &MergeEqualUnits, PressCooldown, false, true},
+      {"spawn", &SpawnUnit},
+      {"start wave", &StartWave, PressCooldown, false, true},
+      {"buy upgrade", &BuyUpgrade, PressCooldown, true, true},
+      {"close window", &CloseIdleWindow, PressCooldown, true, true},
+      {"buy building", &BuyOrUpgradeBuilding},
+      {"assign worker", &AssignWorker, WorkerCooldown},
+      {"open window", &OpenShopWindow, WindowCooldown},
+      {"unlock kind", &UnlockKind},
+      {"pan", &PanTowardsWork, PanCooldown, false, true},
+      {"pan to grid", &PanToGrid, GridPanCooldown},
+  };
+  return rules;
+}
+
+std::size_t Strategy::Choose(std::size_t count) {
+  if (count <= 1) return 0;
+  // Modulo of the raw stream, not a library distribution: the same on every standard library.
+  return static_cast<std::size_t>(random() % count);
+}
+
+std::optional<BotAction> Strategy::Decide(const ScreenState& screen) {
+  now = screen.Time;
+  RuleContext context;
+  context.IsCooling = [this](std::string_view path) {
+    const auto found = coolUntil.find(std::string(path));
+    return found != coolUntil.end() && found->second > now;
+  };
+  context.Choose = [this](std::size_t count) { return Choose(count); };
+  const bool windowOpen = std::any_of(screen.Controls.begin(), screen.Controls.end(), [](const ScreenControl& control) {
+    return control.OnScreen && control.Name() == "Close";
+  });
+  if (!screen.Pointers.empty()) lastPointer = now;
+  const bool guided = now - lastPointer < TutorialPause;
+  for (const NamedRule& rule : Rules()) {
+    if (windowOpen && !rule.OverWindow) continue;
+    if (guided && !rule.DuringTutorial) continue;
+    std::optional<BotAction> action = rule.Propose(screen, context);
+    if (!action) continue;
+    if (!action->Target.empty()) {
+      coolUntil[action->Target] = now + rule.Cooldown;
+    }
+    action->Why = std::string(rule.Name) + ": " + action->Why;
+    return action;
+  }
+  return std::nullopt;
+}
+
+}  // namespace Game::Autoplay

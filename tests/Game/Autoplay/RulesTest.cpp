@@ -1,0 +1,238 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Game/Autoplay/Rules.h"
+#include "Game/Autoplay/ScreenState.h"
+#include "Game/Autoplay/Strategy.h"
+
+namespace AutoplayRulesTests {
+
+using Game::Autoplay::BotAction;
+using Game::Autoplay::GridUnit;
+using Game::Autoplay::RuleContext;
+using Game::Autoplay::ScreenControl;
+using Game::Autoplay::ScreenLabel;
+using Game::Autoplay::ScreenState;
+
+ScreenControl Control(std::string path, std::string text, glm::vec2 point, bool interactable = true,
+                      bool onScreen = true) {
+  ScreenControl control;
+  control.Path = std::move(path);
+  control.Text = std::move(text);
+  control.Point = point;
+  control.Interactable = interactable;
+  control.OnScreen = onScreen;
+  return control;
+}
+
+ScreenState Screen(std::vector<ScreenControl> controls, double coins = -1, std::vector<GridUnit> units = {},
+                   std::vector<glm::vec2> freeCells = {}) {
+  ScreenState screen;
+  screen.Controls = std::move(controls);
+  if (coins >= 0) screen.Labels.push_back({"Resources Overlay/Coin Panel/Amount", std::to_string(static_cast<int>(coins))});
+  screen.Units = std::move(units);
+  screen.FreeCells = std::move(freeCells);
+  return screen;
+}
+
+// As the camp shows them: panels made from one template, told apart by "#k".
+const std::string Sawmill = "Canvas/Camp Overlays/Buildings/Building Panel#1/Button";
+const std::string Farm = "Canvas/Camp Overlays/Buildings/Building Panel#2/Button";
+const std::string FarmPlus = "Canvas/Camp Overlays/Buildings/Building Panel#2/Workers/Plus";
+
+struct Case {
+  const char* Name;
+  Game::Autoplay::Rule Propose;
+  ScreenState Shown;
+  // Empty: the rule passes.
+  std::string ExpectedTarget;
+  BotAction::Kind ExpectedKind = BotAction::Kind::Tap;
+};
+
+std::vector<Case> Cases() {
+  const GridUnit spiderA{"Spider", 1, {100, 200}};
+  const GridUnit spiderB{"Spider", 1, {300, 200}};
+  const GridUnit slime{"Slime", 1, {200, 200}};
+  const GridUnit bigSpider{"Spider", 2, {400, 200}};
+  return {
+      {"buys the cheapest step the coins pay", &Game::Autoplay::BuyOrUpgradeBuilding,
+       Screen({Control(Sawmill, "Upgrade | <sprite name=coin> 50", {100, 100}), Control(Farm, "Buy |  <sprite name=coin> 20", {300, 100})}, 60), Farm},
+      {"buys nothing the coins cannot pay", &Game::Autoplay::BuyOrUpgradeBuilding,
+       Screen({Control(Sawmill, "Upgrade | <sprite name=coin> 50", {100, 100}), Control(Farm, "Buy | <sprite name=coin> 20", {300, 100})}, 10), ""},
+      {"reads a thousands separator in a price", &Game::Autoplay::BuyOrUpgradeBuilding,
+       Screen({Control(Sawmill, "Rank Up | <sprite name=coin> 1,200", {100, 100})}, 1199), ""},
+      {"leaves a panel at its last level alone", &Game::Autoplay::BuyOrUpgradeBuilding,
+       Screen({Control(Sawmill, "Max", {100, 100})}, 500), ""},
+      {"presses no button that does not react", &Game::Autoplay::BuyOrUpgradeBuilding,
+       Screen({Control(Sawmill, "Buy | <sprite name=coin> 5", {100, 100}, false)}, 500), ""},
+      {"presses no building button off screen", &Game::Autoplay::BuyOrUpgradeBuilding,
+       Screen({Control(Sawmill, "Buy | <sprite name=coin> 5", {-300, 100}, true, false)}, 500), ""},
+      {"pans towards a panel off screen", &Game::Autoplay::PanTowardsWork,
+       Screen({Control(Sawmill, "Buy | <sprite name=coin> 5", {-300, 480}, true, false)}, 500), "pan:" + Sawmill, BotAction::Kind::Pan},
+      {"does not pan towards a price the coins cannot pay", &Game::Autoplay::PanTowardsWork,
+       Screen({Control(Sawmill, "Buy | <sprite name=coin> 40", {-300, 480}, true, false)}, 10), ""},
+      {"does not pan when every panel is in view", &Game::Autoplay::PanTowardsWork,
+       Screen({Control(Sawmill, "Buy | <sprite name=coin> 5", {100, 100})}, 500), ""},
+      {"hires through a panel's plus", &Game::Autoplay::AssignWorker,
+       Screen({Control(FarmPlus, "", {320, 60}), Control(Farm, "Upgrade | <sprite name=coin> 90", {300, 100})}, 0), FarmPlus},
+      {"merges two equal units", &Game::Autoplay::MergeEqualUnits, Screen({}, 0, {spiderA, slime, spiderB}), "",
+       BotAction::Kind::Drag},
+      {"does not merge different kinds or levels", &Game::Autoplay::MergeEqualUnits,
+       Screen({}, 0, {spiderA, slime, bigSpider}), ""},
+      {"spawns while a cell is free", &Game::Autoplay::SpawnUnit,
+       Screen({Control("Canvas/Spawn Units Panel/Buttons/Spider", "2/3", {100, 60})}, 0, {spiderA}, {{300, 200}}),
+       "Canvas/Spawn Units Panel/Buttons/Spider"},
+      {"does not spawn into a full party", &Game::Autoplay::SpawnUnit,
+       [] {
+         ScreenState full = Screen({Control("Canvas/Spawn Panel/Buttons/Spawn Unit Button#1", "2/3", {100, 60})}, 0,
+                                   {{"Spider", 1, {100, 200}}}, {{300, 200}});
+         full.Labels.push_back({"Canvas/Spawn Panel/Party/Label", "Party is full!"});
+         return full;
+       }(),
+       ""},
+      {"does not spawn a kind with no spawns left", &Game::Autoplay::SpawnUnit,
+       Screen({Control("Canvas/Spawn Panel/Buttons/Spawn Unit Button#1", "0/3", {100, 60})}, 0, {}, {{300, 200}}), ""},
+      {"spawns the kind that pairs with a lone unit", &Game::Autoplay::SpawnUnit,
+       [] {
+         ScreenControl slimes = Control("Canvas/Spawn Panel/Buttons/Spawn Unit Button#1", "3/3", {100, 60});
+         slimes.Icons = "spawn_back unit_slime";
+         ScreenControl spiders = Control("Canvas/Spawn Panel/Buttons/Spawn Unit Button#2", "3/3", {200, 60});
+         spiders.Icons = "spawn_back unit_spider";
+         return Screen({slimes, spiders}, 0, {{"Spider", 1, {100, 200}}}, {{300, 200}});
+       }(),
+       "Canvas/Spawn Panel/Buttons/Spawn Unit Button#2"},
+      {"leaves unlocking a kind to its own rule", &Game::Autoplay::SpawnUnit,
+       Screen({Control("Canvas/Spawn Panel/Buttons/Spawn Unit Button#1", " <sprite name=coin> 12", {100, 60})}, 50, {},
+              {{300, 200}}),
+       ""},
+      {"unlocks a kind the coins pay", &Game::Autoplay::UnlockKind,
+       Screen({Control("Canvas/Spawn Panel/Buttons/Spawn Unit Button#1", " <sprite name=coin> 12", {100, 60})}, 50, {},
+              {{300, 200}}),
+       "Canvas/Spawn Panel/Buttons/Spawn Unit Button#1"},
+      {"does not unlock while a lone unit waits for a partner", &Game::Autoplay::UnlockKind,
+       Screen({Control("Canvas/Spawn Panel/Buttons/Spawn Unit Button#1", " <sprite name=coin> 12", {100, 60})}, 50,
+              {{"Spider", 1, {100, 200}}}, {{300, 200}}),
+       ""},
+      {"does not unlock with the army out of view", &Game::Autoplay::UnlockKind,
+       Screen({Control("Canvas/Spawn Panel/Buttons/Spawn Unit Button#1", " <sprite name=coin> 12", {100, 60})}, 50), ""},
+      {"does not unlock what the coins cannot pay", &Game::Autoplay::UnlockKind,
+       Screen({Control("Canvas/Spawn Panel/Buttons/Spawn Unit Button#1", " <sprite name=coin> 12", {100, 60})}, 5, {},
+              {{300, 200}}),
+       ""},
+      {"does not spawn onto a full grid", &Game::Autoplay::SpawnUnit,
+       Screen({Control("Canvas/Spawn Units Panel/Buttons/Spider", "2/3", {100, 60})}, 0, {spiderA}), ""},
+      {"starts the wave when the army is ready", &Game::Autoplay::StartWave,
+       Screen({Control("Canvas/Start Battle Button", "Fight!", {270, 80})}, 0, {spiderA, slime}),
+       "Canvas/Start Battle Button"},
+      {"waits with the wave while a merge is open", &Game::Autoplay::StartWave,
+       Screen({Control("Canvas/Start Battle Button", "Fight!", {270, 80})}, 0, {spiderA, spiderB}), ""},
+      {"does not start a wave with the grid in view and empty", &Game::Autoplay::StartWave,
+       Screen({Control("Canvas/Start Battle Button", "Fight!", {270, 80})}, 0, {}, {{300, 200}}), ""},
+      {"trusts the button while the grid is out of view", &Game::Autoplay::StartWave,
+       Screen({Control("Canvas/Start Battle Button", "Fight!", {270, 80})}, 0), "Canvas/Start Battle Button"},
+      {"does not press a start button that does not react", &Game::Autoplay::StartWave,
+       Screen({Control("Canvas/Start Battle Button", "Fight!", {270, 80}, false)}, 0, {{"Spider", 1, {100, 200}}}), ""},
+      {"goes on at the location-complete popup", &Game::Autoplay::ContinueAfterLocation,
+       Screen({Control("Canvas/Level Complete Popup/Button", "Next", {270, 400})}), "Canvas/Level Complete Popup/Button"},
+      {"buys a statistic the coins pay", &Game::Autoplay::BuyUpgrade,
+       Screen({Control("Canvas/Upgrade Windows/Upgrade Window/Panel/Rows/attackUpgradePanel/Buy", "<sprite name=coin> 40", {270, 400})}, 50),
+       "Canvas/Upgrade Windows/Upgrade Window/Panel/Rows/attackUpgradePanel/Buy"},
+      {"reads the price before a hint bubble on the button", &Game::Autoplay::BuyUpgrade,
+       Screen({Control("Canvas/Upgrade Windows/Upgrade Window/Panel/Rows/workerUpgradePanel/Buy",
+                       "<sprite name=coin> 30 | Hire a worker", {270, 600})},
+              30),
+       "Canvas/Upgrade Windows/Upgrade Window/Panel/Rows/workerUpgradePanel/Buy"},
+      {"raises the limit of a lone unit's kind first", &Game::Autoplay::BuyUpgrade,
+       Screen({Control("Canvas/Upgrade Windows/Limits Popup/Panel/Rows/Slime/Buy", "<sprite name=coin> 10", {270, 500}),
+               Control("Canvas/Upgrade Windows/Limits Popup/Panel/Rows/Spider/Buy", "<sprite name=coin> 20", {270, 400})},
+              50, {{"Spider", 1, {100, 200}}}),
+       "Canvas/Upgrade Windows/Limits Popup/Panel/Rows/Spider/Buy"},
+      {"raises no other kind while a lone unit waits", &Game::Autoplay::BuyUpgrade,
+       Screen({Control("Canvas/Upgrade Windows/Limits Popup/Panel/Rows/Slime/Buy", "<sprite name=coin> 10", {270, 500})},
+              50, {{"Spider", 1, {100, 200}}}),
+       ""},
+      {"buys no statistic the coins cannot pay", &Game::Autoplay::BuyUpgrade,
+       Screen({Control("Canvas/Upgrade Windows/Upgrade Window/Panel/Rows/attackUpgradePanel/Buy", "<sprite name=coin> 40",
+                       {270, 400})},
+              30),
+       ""},
+      {"takes a counter for no price", &Game::Autoplay::BuyOrUpgradeBuilding,
+       Screen({Control(Sawmill, "Upgrade | 2/3", {100, 100})}, 500), ""},
+  };
+}
+
+TEST(AutoplayRules, EachRuleAnswersItsScreen) {
+  const RuleContext context;
+  for (const Case& test : Cases()) {
+    SCOPED_TRACE(test.Name);
+    const std::optional<BotAction> action = test.Propose(test.Shown, context);
+    if (test.ExpectedTarget.empty() && test.ExpectedKind == BotAction::Kind::Tap) {
+      EXPECT_FALSE(action.has_value()) << (action ? action->Target : "");
+      continue;
+    }
+    ASSERT_TRUE(action.has_value());
+    EXPECT_EQ(action->Type, test.ExpectedKind);
+    EXPECT_EQ(action->Target, test.ExpectedTarget);
+  }
+}
+
+TEST(AutoplayRules, MergeDragsTheSecondUnitOntoTheFirst) {
+  const ScreenState screen = Screen({}, 0, {{"Spider", 2, {10, 10}}, {"Slime", 1, {50, 50}}, {"Spider", 2, {90, 10}},
+                                            {"Slime", 1, {70, 70}}});
+  const auto action = Game::Autoplay::MergeEqualUnits(screen, RuleContext{});
+  ASSERT_TRUE(action.has_value());
+  // The level-1 pair goes first: small merges feed the big ones.
+  EXPECT_EQ(action->From, glm::vec2(70, 70));
+  EXPECT_EQ(action->To, glm::vec2(50, 50));
+}
+
+TEST(AutoplayRules, PanMovesTheGroundAgainstTheWayToThePanel) {
+  ScreenState screen = Screen({Control(Sawmill, "Buy | <sprite name=coin> 5", {1000, 480}, true, false)});
+  const auto action = Game::Autoplay::PanTowardsWork(screen, RuleContext{});
+  ASSERT_TRUE(action.has_value());
+  // The panel lies to the right: the finger drags the ground left, at most one step.
+  EXPECT_LT(action->To.x, action->From.x);
+  EXPECT_NEAR(action->From.x - action->To.x, 240.0f, 0.01f);
+}
+
+TEST(AutoplayRules, ReadsNumbersAsTheScreenWritesThem) {
+  struct NumberCase {
+    const char* Text;
+    std::optional<double> Expected;
+  };
+  const NumberCase cases[] = {{"Buy 120", 120}, {"1,200", 1200}, {"1.5K", 1500}, {"2/3", 2},
+                              {"<sprite name=coin>35", 35}, {"Max", std::nullopt}, {"", std::nullopt}};
+  for (const NumberCase& test : cases) {
+    SCOPED_TRACE(test.Text);
+    EXPECT_EQ(Game::Autoplay::FirstNumber(test.Text), test.Expected);
+  }
+}
+
+TEST(AutoplayStrategy, CoolsAPressedControlAndChoosesBySeed) {
+  const ScreenState screen = Screen({Control(Farm, "Buy | <sprite name=coin> 20", {300, 100}), Control(Sawmill, "Buy | <sprite name=coin> 20", {100, 100})}, 100);
+  Game::Autoplay::Strategy strategy(7);
+  const auto first = strategy.Decide(screen);
+  const auto second = strategy.Decide(screen);
+  ASSERT_TRUE(first && second);
+  // The first press cools its control, so the equal-priced other one comes next.
+  EXPECT_NE(first->Target, second->Target);
+  // Both cool now: nothing else on this screen to do.
+  EXPECT_FALSE(strategy.Decide(screen).has_value());
+  ScreenState later = screen;
+  later.Time = Game::Autoplay::Strategy::PressCooldown + 0.1;
+  EXPECT_TRUE(strategy.Decide(later).has_value());
+
+  // The same seed makes the same choices; the seed is what picks among equals.
+  std::vector<std::string> picks[2];
+  for (int run = 0; run < 2; ++run) {
+    Game::Autoplay::Strategy again(7);
+    for (int i = 0; i < 2; ++i) picks[run].push_back(again.Decide(screen)->Target);
+  }
+  EXPECT_EQ(picks[0], picks[1]);
+  EXPECT_EQ(picks[0][0], first->Target);
+}
+
+}  // namespace AutoplayRulesTests
