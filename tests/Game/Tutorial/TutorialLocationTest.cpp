@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
@@ -26,6 +27,11 @@
 #include "Engine/Input/InputState.h"
 #include "Engine/Camera/Camera.h"
 #include "Core/UI/ButtonView.h"
+#include "Engine/UI/Image.h"
+#include "Game/Data/ProgressSlot.h"
+#include "Game/Economy/Controller/ResourcesController.h"
+#include "Game/Scopes/LocationScopeContext.h"
+#include "Quillfern/Persistence/Storage.h"
 #include "Game/Merge/Controller/MergeGridUnitsController.h"
 #include "Game/Merge/ViewController/MergeCell.h"
 #include "Game/Merge/ViewController/MergeGridViewController.h"
@@ -318,6 +324,70 @@ class TutorialJourney : public TutorialLocation {
     Press(Object("Canvas/Upgrade Windows/Limits Popup/Panel/Close"));
     EXPECT_FALSE(popup->IsActive());
   }
+
+  // The button's colour tells the player whether the purchase can be made.
+  static bool LooksEnabled(Core::UI::ButtonView& view) {
+    Engine::UI::Image* image = view.GetImage();
+    return image != nullptr && image->GetColor() == view.EnableColor();
+  }
+  // Presses a buy button for as long as it looks affordable.
+  void BuyWhileAffordable(Core::UI::ButtonView& button) {
+    for (int press = 0; press < 12 && LooksEnabled(button); ++press) Press(button.GetGameObject());
+  }
+  // Between battles a player spends the stock: the upgrade window's party limit, attack and hit
+  // points, then every allowance the limits popup offers.
+  void SpendBetweenBattles() {
+    Press(Object("Canvas/Upgrade Windows/Upgrades Button"));
+    auto* window = app.Scenes().FindObjectOfType<Game::Battle::UI::UpgradeUnitsWindow>(true);
+    ASSERT_NE(window, nullptr);
+    for (auto* row : {window->MergeLimitPanel(), window->AttackPanel(), window->HitPointsPanel()}) {
+      BuyWhileAffordable(*row->UpgradeButton());
+    }
+    Press(Object("Canvas/Upgrade Windows/Upgrade Window/Panel/Close"));
+    Press(Object("Canvas/Upgrade Windows/Limits Button"));
+    auto* popup = app.Scenes().FindObjectOfType<Game::Battle::UI::WarriorsLimitsPopup>(true);
+    ASSERT_NE(popup, nullptr);
+    for (auto* row : popup->Panels()) BuyWhileAffordable(*row->UpgradeButtonView());
+    Press(Object("Canvas/Upgrade Windows/Limits Popup/Panel/Close"));
+  }
+  // Drags one unit onto an equal one while the grid holds such a pair.
+  void MergeEqualPairs(Game::Merge::Controller::MergeGridUnitsController& units) {
+    for (int merge = 0; merge < 20; ++merge) {
+      const Game::Merge::ViewController::MergeCell* from = nullptr;
+      const Game::Merge::ViewController::MergeCell* onto = nullptr;
+      const auto& cells = units.MergeGrid()->Cells();
+      for (std::size_t a = 0; a < cells.size() && onto == nullptr; ++a) {
+        const auto* first = cells[a]->CellObject();
+        if (first == nullptr) continue;
+        for (std::size_t b = a + 1; b < cells.size(); ++b) {
+          const auto* second = cells[b]->CellObject();
+          if (second != nullptr && second->Type() == first->Type() && second->Level() == first->Level()) {
+            from = cells[a];
+            onto = cells[b];
+            break;
+          }
+        }
+      }
+      if (onto == nullptr) return;
+      const int before = units.UnitsCount().Value();
+      Drag(from->CellWorldPosition, onto->CellWorldPosition);
+      if (units.UnitsCount().Value() == before) return;  // the top level: no merge
+    }
+  }
+  // Spawns from every kind's button while its allowance and the party allow, merging as it goes.
+  void SpawnParty(Game::Merge::UI::SpawnUnitsPanel& panel, Game::Merge::Controller::MergeGridUnitsController& units) {
+    for (int round = 0; round < 20; ++round) {
+      bool spawned = false;
+      for (auto* button : panel.SpawnUnitButtons()) {
+        if (button->CurrentMaxCount() <= 0 || button->CurrentCount() >= button->CurrentMaxCount()) continue;
+        if (!panel.IsSpawnAvailable()) return;
+        Press(button->GetGameObject());
+        spawned = true;
+        MergeEqualPairs(units);
+      }
+      if (!spawned) return;
+    }
+  }
 };
 
 TEST_F(TutorialJourney, EveryStepIsDoneWithTheControlsAndSavedAsItEnds) {
@@ -389,6 +459,85 @@ TEST_F(TutorialJourney, EveryStepIsDoneWithTheControlsAndSavedAsItEnds) {
   EXPECT_EQ(slot->TutorialStep, 6);
   EXPECT_TRUE(slot->IsTutorialCompleted);
   EXPECT_EQ(tutorial->ScenarioId(), -1);
+}
+
+// After the tutorial, the rest of the first location with the same controls: spend the stock
+// between battles, spawn and merge a party, press the start button; the location-complete
+// window's button then opens Location_2 with the progress at its first wave.
+TEST_F(TutorialJourney, TheFirstLocationIsWonWithTheControlsAndTheNextOneOpens) {
+  auto* units = camp.Location->GetScope()->TryResolve<Game::Merge::Controller::MergeGridUnitsController>();
+  auto* cameraMoves = camp.Location->GetScope()->TryResolve<Game::Camera::Controller::CameraMoveController>();
+  auto* panel = app.Scenes().FindObjectOfType<Game::Merge::UI::SpawnUnitsPanel>(true);
+  auto* start = app.Scenes().FindObjectOfType<Game::Battle::UI::StartBattleButton>(true);
+  ASSERT_NE(units, nullptr);
+  ASSERT_NE(cameraMoves, nullptr);
+  ASSERT_NE(panel, nullptr);
+  ASSERT_NE(start, nullptr);
+  // The tutorial's own path (the test above checks each step of it).
+  Game::Tycoon::Controller::BuildingController* tavern = camp.Building("Tavern");
+  ASSERT_NE(tavern, nullptr);
+  ASSERT_TRUE(Camp::PressButton(*tavern));
+  Press(Object("Canvas/Upgrade Windows/Upgrades Button"));
+  auto* window = app.Scenes().FindObjectOfType<Game::Battle::UI::UpgradeUnitsWindow>(true);
+  ASSERT_NE(window, nullptr);
+  Press(window->WorkerPanel()->UpgradeButton()->GetGameObject());
+  Press(Object("Canvas/Upgrade Windows/Upgrade Window/Panel/Close"));
+  ASSERT_TRUE(Camp::PressPlus(*tavern));
+  Run(0.3f);
+  ASSERT_EQ(slot->TutorialStep, 3);
+
+  std::vector<std::pair<bool, int>> waveEnds;
+  battle->OnWaveBattleEndEvent.Add([&waveEnds](bool won, int wave) { waveEnds.emplace_back(won, wave); });
+  int battles = 0;
+  for (int round = 0; round < 120 && !battle->IsLocationDone(); ++round) {
+    SpendBetweenBattles();
+    if (HasFatalFailure()) return;
+    cameraMoves->TryDirectTransitionToArea(Game::Camera::Data::CameraMoveAreaType::Merge);
+    Run(1.5f);
+    SpawnParty(*panel, *units);
+    auto* startButton = start->GetGameObject().GetComponent<Engine::UI::Button>();
+    ASSERT_NE(startButton, nullptr);
+    if (units->UnitsCount().Value() == 0 || !startButton->Interactable()) {
+      // Nothing to field yet, or the tutorial holds the start until its step is done: the camp
+      // earns meanwhile.
+      Run(30.0f);
+      continue;
+    }
+    Press(start->GetGameObject());
+    ASSERT_TRUE(battle->IsWaveInProgress().Value())
+        << "battle " << battles << ", units " << units->UnitsCount().Value() << ", step " << slot->TutorialStep
+        << ", scenario " << tutorial->ScenarioId() << ", start shown " << start->GetGameObject().ActiveInHierarchy()
+        << ", auto " << battle->AutoEnableStartBattleButton().Value();
+    std::vector<bool> ended;
+    const Engine::ListenerId listener = battle->OnBattleEndEvent.Add([&ended](bool won) { ended.push_back(won); });
+    for (int frame = 0; frame < 36000 && ended.empty(); ++frame) app.Step(CampTesting::Frame);
+    battle->OnBattleEndEvent.Remove(listener);
+    ASSERT_FALSE(ended.empty()) << "battle " << battles << " ends within ten minutes";
+    Run(2.5f);  // the camera back over the grid, the last wave's popup up
+    ++battles;
+  }
+  std::printf("location 1 won after %d battles, %zu waves fought\n", battles, waveEnds.size());
+  ASSERT_TRUE(battle->IsLocationDone()) << "within 120 rounds of spending, spawning and fighting";
+  EXPECT_TRUE(slot->IsTutorialCompleted) << "the last step came with the first battle's end";
+  ASSERT_FALSE(waveEnds.empty());
+  EXPECT_EQ(waveEnds.back(), std::make_pair(true, 5));
+
+  Engine::GameObject& next = Object("Canvas/Battle HUD/Level Complete/Popup/Window/Next");
+  ASSERT_TRUE(next.ActiveInHierarchy()) << "the location-complete window is up";
+  Press(next);
+  for (int frame = 0; frame < 30 && app.Scenes().GetActiveScene().GetName() != "Location_2"; ++frame) {
+    app.Step(CampTesting::Frame);
+  }
+  ASSERT_EQ(app.Scenes().GetActiveScene().GetName(), "Location_2");
+  auto* location = app.Scenes().FindObjectOfType<Game::Scopes::LocationScopeContext>(true);
+  ASSERT_NE(location, nullptr);
+  auto& storage = location->GetScope()->Resolve<Quillfern::Persistence::Storage>();
+  auto* progress = storage.Get<Game::Data::ProgressSlot>();
+  ASSERT_NE(progress, nullptr);
+  EXPECT_EQ(progress->CurrentLocation, 2);
+  EXPECT_EQ(progress->CurrentWave.Value(), 0);
+  EXPECT_DOUBLE_EQ(location->GetScope()->Resolve<Game::Economy::Controller::ResourcesController>().GetResource("coin"), 0)
+      << "the stock starts again";
 }
 
 }  // namespace TutorialJourneyTests

@@ -55,6 +55,7 @@ class FakeSpawnPanel : public Engine::Component, public Game::Tutorial::Controll
  public:
   bool IsInited() const override { return inited; }
   int UnitsCount() const override { return units; }
+  bool HoldsAnEqualPair() const override { return EqualPair; }
   Engine::EventBase& OnInitedEvent() override { return initedEvent; }
   Engine::EventBase& OnUnitsCountChangedEvent() override { return unitsChanged; }
   void ShowSpawnTooltip(const std::string& collection) override { SpawnTooltip = collection; }
@@ -79,6 +80,7 @@ class FakeSpawnPanel : public Engine::Component, public Game::Tutorial::Controll
   // The collection pointed at; empty when hidden.
   std::string SpawnTooltip;
   bool UpgradeTooltip = false;
+  bool EqualPair = true;
 
  private:
   bool inited = false;

@@ -35,6 +35,8 @@ class ITutorialSpawnPanel {
   virtual ~ITutorialSpawnPanel() = default;
   virtual bool IsInited() const = 0;
   virtual int UnitsCount() const = 0;
+  // Whether two units on the grid are of one kind and level, so a drag can merge them.
+  virtual bool HoldsAnEqualPair() const = 0;
   virtual Engine::EventBase& OnInitedEvent() = 0;
   virtual Engine::EventBase& OnUnitsCountChangedEvent() = 0;
   virtual void ShowSpawnTooltip(const std::string& collection) = 0;

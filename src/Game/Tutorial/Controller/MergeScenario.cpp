@@ -15,7 +15,8 @@ void MergeScenario::OnTry() {
 bool MergeScenario::CanStartTutorial() {
   const auto* panel = As<ITutorialSpawnPanel>(spawnPanel);
   return panel != nullptr && panel->IsInited() && !IsWaveInProgress() && !IsPopupActive(limitsPopup) &&
-         !IsPopupActive(upgradeWindow) && panel->UnitsCount() == 2;
+         !IsPopupActive(upgradeWindow) && panel->UnitsCount() == 2 &&
+         panel->HoldsAnEqualPair();
 }
 
 void MergeScenario::SubscribeRetry() {

@@ -1,5 +1,9 @@
 #include "Game/Tutorial/Controller/TutorialLinks.h"
 
+#include "Game/Battle/ViewController/BattleEntity.h"
+#include "Game/Merge/ViewController/MergeCell.h"
+#include "Game/Merge/ViewController/MergeGridViewController.h"
+
 namespace Game::Tutorial::Controller {
 
 template <class T>
@@ -53,6 +57,21 @@ bool SpawnPanelLink::IsInited() const {
 int SpawnPanelLink::UnitsCount() const {
   const Merge::UI::SpawnUnitsPanel* target = Target();
   return target != nullptr ? target->UnitsCount() : 0;
+}
+
+bool SpawnPanelLink::HoldsAnEqualPair() const {
+  const auto* grid = GetGameObject().GetScene().FindObjectOfType<Merge::ViewController::MergeGridViewController>(true);
+  if (grid == nullptr) return false;
+  const auto& cells = grid->Cells();
+  for (std::size_t a = 0; a < cells.size(); ++a) {
+    const Battle::ViewController::BattleEntity* first = cells[a]->CellObject();
+    if (first == nullptr) continue;
+    for (std::size_t b = a + 1; b < cells.size(); ++b) {
+      const Battle::ViewController::BattleEntity* second = cells[b]->CellObject();
+      if (second != nullptr && second->Type() == first->Type() && second->Level() == first->Level()) return true;
+    }
+  }
+  return false;
 }
 
 Engine::EventBase& SpawnPanelLink::OnInitedEvent() {

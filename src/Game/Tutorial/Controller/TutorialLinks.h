@@ -64,6 +64,7 @@ class SpawnPanelLink final : public Engine::Component, public ITutorialSpawnPane
  public:
   bool IsInited() const override;
   int UnitsCount() const override;
+  bool HoldsAnEqualPair() const override;
   Engine::EventBase& OnInitedEvent() override;
   Engine::EventBase& OnUnitsCountChangedEvent() override;
   void ShowSpawnTooltip(const std::string& collection) override;

@@ -8,6 +8,7 @@
 #include "Engine/Input/EventSystem.h"
 #include "Engine/Input/InputState.h"
 #include "Engine/UI/RectTransform.h"
+#include "Game/Battle/Controller/BattleController.h"
 #include "Game/Battle/Data/BattleSlot.h"
 #include "Game/Battle/Data/UnitsOnLocationsInfo.h"
 #include "Game/Core/Controller/Balance.h"

@@ -102,10 +102,17 @@ TEST_F(PanelScenarios, MergeWaitsUntilEveryConditionHoldsAndRetriesOnEachRelease
        [this] { spawnPanel->SetUnits(2); }},
       {"three units", [this] { spawnPanel->Preset(true, 3); },
        [this] { spawnPanel->SetUnits(2); }},
+      // Two kinds cannot be merged: pointing at a merge then would hold the start locked for good.
+      {"two units that cannot merge", [this] { spawnPanel->EqualPair = false; },
+       [this] {
+         spawnPanel->EqualPair = true;
+         spawnPanel->SetUnits(2);
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     spawnPanel->Preset(true, 2);
+    spawnPanel->EqualPair = true;
     autoEnable = true;
     c.block();
     MergeScenario& scenario = Merge();
