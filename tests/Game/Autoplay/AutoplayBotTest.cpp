@@ -97,6 +97,16 @@ TEST(AutoplayBot, TheSameSeedPlaysTheSameGame) {
 // tutorial to its end, every wave of location 1, and the location-complete window's button
 // into Location_2 (about 40 game minutes with the shipped tables).
 TEST(AutoplayBot, FinishesTheTutorialAndTheFirstLocationAndEntersTheSecond) {
+#if defined(__SANITIZE_ADDRESS__)
+  constexpr bool sanitized = true;
+#elif defined(__has_feature)
+  constexpr bool sanitized = __has_feature(address_sanitizer);
+#else
+  constexpr bool sanitized = false;
+#endif
+  // The hour of play takes over three minutes under the sanitizers; the release suite runs it,
+  // and the shorter bot runs above cover the same code there.
+  if (sanitized) GTEST_SKIP() << "too slow under the sanitizers; run in the release suite";
   TestSupport::TempDir data;
   const Played played = Play(data.Path(), 11, 60 * 60, 2);
   ASSERT_GE(played.SecondsToStop, 0) << "Location_2 within an hour of game time";
