@@ -1,29 +1,16 @@
 #include "Game/Battle/UI/UpgradeTexts.h"
 
-#include <array>
-#include <optional>
-
-#include "Engine/Log/Logger.h"
-#include "Engine/Text/Format.h"
 #include "Game/Tycoon/UI/BuildingTexts.h"
+#include "Quillfern/Localization/LocalizedFormat.h"
 #include "Quillfern/Localization/Localizator.h"
 
 namespace Game::Battle::UI::UpgradeTexts {
 
 namespace UpgradeTextsDetail {
 
-using Quillfern::Localization::Localizator;
-
 template <class... Args>
 std::string Fill(std::string_view key, const Args&... args) {
-  const std::string format = Localizator::Get(key);
-  const std::array<Engine::Text::FormatArg, sizeof...(Args)> list{Engine::Text::FormatArg(args)...};
-  std::string shown;
-  if (std::optional<Engine::Text::FormatError> error = Engine::Text::TryAppendFormatArgs(shown, format, list)) {
-    Engine::Logger::ErrorToCurrent("UpgradeTexts \"" + std::string(key) + "\": " + error->what());
-    return format;
-  }
-  return shown;
+  return Quillfern::Localization::FormatLocalized("UpgradeTexts", key, args...);
 }
 
 }  // namespace UpgradeTextsDetail

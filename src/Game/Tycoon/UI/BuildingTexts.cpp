@@ -1,29 +1,17 @@
 #include "Game/Tycoon/UI/BuildingTexts.h"
 
-#include <array>
-#include <optional>
 #include <string_view>
 
-#include "Engine/Log/Logger.h"
-#include "Engine/Text/Format.h"
+#include "Quillfern/Localization/LocalizedFormat.h"
 #include "Quillfern/Localization/Localizator.h"
 
 namespace Game::Tycoon::UI::BuildingTexts {
 
 namespace BuildingTextsDetail {
 
-using Quillfern::Localization::Localizator;
-
 template <class... Args>
 std::string Fill(std::string_view key, const Args&... args) {
-  const std::string format = Localizator::Get(key);
-  const std::array<Engine::Text::FormatArg, sizeof...(Args)> list{Engine::Text::FormatArg(args)...};
-  std::string shown;
-  if (std::optional<Engine::Text::FormatError> error = Engine::Text::TryAppendFormatArgs(shown, format, list)) {
-    Engine::Logger::ErrorToCurrent("BuildingTexts \"" + std::string(key) + "\": " + error->what());
-    return format;
-  }
-  return shown;
+  return Quillfern::Localization::FormatLocalized("BuildingTexts", key, args...);
 }
 
 }  // namespace BuildingTextsDetail
