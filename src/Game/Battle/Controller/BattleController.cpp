@@ -16,6 +16,7 @@
 #include "Game/Battle/ViewController/EntityHitPoints.h"
 #include "Game/Camera/Controller/CameraMoveController.h"
 #include "Game/Core/Controller/Balance.h"
+#include "Game/Core/Utils/EnumParser.h"
 #include "Game/Data/ProgressSlot.h"
 #include "Game/Economy/Controller/FlyingResourcesController.h"
 #include "Game/Economy/Controller/ResourcesController.h"
@@ -31,24 +32,6 @@ using ViewController::BattleEntity;
 using ViewController::EntityType;
 
 namespace BattleControllerDetail {
-
-// The member named exactly so (letter case counts); false for any other text.
-bool TryGetEntityType(std::string_view name, EntityType& type) {
-  for (const auto& entry : EnumEntries(EntityType{})) {
-    if (entry.Name == name) {
-      type = entry.Value;
-      return true;
-    }
-  }
-  return false;
-}
-
-std::string_view NameOf(EntityType type) {
-  for (const auto& entry : EnumEntries(EntityType{})) {
-    if (entry.Value == type) return entry.Name;
-  }
-  return "Unknown";
-}
 
 }  // namespace BattleControllerDetail
 
@@ -145,7 +128,7 @@ bool BattleController::SpawnWave(int waveIndex) {
       continue;
     }
     EntityType type = EntityType::Unknown;
-    if (!BattleControllerDetail::TryGetEntityType(entry.Id.Collection, type)) {
+    if (!Core::Utils::EnumParser::TryParseExact(entry.Id.Collection, type)) {
       Log::TraceError(LogTag::Battle, "Unknown entity type '" + entry.Id.Collection + "'.");
       continue;
     }
@@ -166,7 +149,7 @@ void BattleController::TrySpawnEnemy(int x, int y, EntityType entityType, int le
   if (stateMachine == nullptr) {
     services.BattleEntities->DespawnEntity(*entity);
     Log::TraceError(LogTag::Battle,
-                    fmt::format("Try spawn '{0}', but this entity is not enemy.", BattleControllerDetail::NameOf(entityType)));
+                    fmt::format("Try spawn '{0}', but this entity is not enemy.", Core::Utils::EnumParser::NameOf(entityType)));
     return;
   }
   using Order = ViewController::EntityBaseStateMachine::EntityOrders;

@@ -41,6 +41,20 @@ class EnumParser {
     return false;
   }
 
+  // The member named exactly so (letter case counts), as kind names in scenes and location
+  // lists must be; false, and shape zero, for any other text.
+  template <Engine::NamedEnum T>
+  static bool TryParseExact(std::string_view value, T& shape) {
+    shape = T{};
+    for (const auto& entry : EnumEntries(T{})) {
+      if (entry.Name == value) {
+        shape = entry.Value;
+        return true;
+      }
+    }
+    return false;
+  }
+
   // Whether value names the member called name: equal ignoring ASCII letter case, or equal to
   // name once a leading "_" of the name is dropped.
   static bool Matches(std::string_view name, std::string_view value);

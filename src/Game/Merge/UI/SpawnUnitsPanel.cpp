@@ -14,6 +14,7 @@
 #include "Game/Battle/Data/CollectionData.h"
 #include "Game/Battle/Data/UnitsOnLocationsInfo.h"
 #include "Game/Core/Controller/Balance.h"
+#include "Game/Core/Utils/EnumParser.h"
 #include "Game/Data/ProgressSlot.h"
 #include "Game/Economy/Controller/ResourcesController.h"
 #include "Game/Merge/Controller/IMergeUnitsController.h"
@@ -29,24 +30,6 @@ using ::Core::Extensions::ReactiveExtensions;
 using Battle::ViewController::EntityType;
 
 namespace SpawnUnitsPanelDetail {
-
-// The member named exactly so (letter case counts).
-bool TryGetEntityType(std::string_view name, EntityType& type) {
-  for (const auto& entry : EnumEntries(EntityType{})) {
-    if (entry.Name == name) {
-      type = entry.Value;
-      return true;
-    }
-  }
-  return false;
-}
-
-std::string_view NameOf(EntityType type) {
-  for (const auto& entry : EnumEntries(EntityType{})) {
-    if (entry.Value == type) return entry.Name;
-  }
-  return "Unknown";
-}
 
 // The location's kinds (location n at index n - 1); null when the table has no such entry.
 const std::vector<std::string>* LocationCollections(const Battle::Data::UnitsOnLocationsInfo& unitsInfo, int location) {
@@ -82,7 +65,6 @@ void SpawnUnitsPanel::Awake() {
 
 void SpawnUnitsPanel::Start() {
   using SpawnUnitsPanelDetail::LocationCollections;
-  using SpawnUnitsPanelDetail::TryGetEntityType;
   const int location = CurrentLocation();
   const auto* unitsInfo = services.Balance != nullptr ? services.Balance->Get<Battle::Data::UnitsOnLocationsInfo>() : nullptr;
   const auto* spawnInfo =
@@ -101,7 +83,7 @@ void SpawnUnitsPanel::Start() {
           continue;
         }
         EntityType type = EntityType::Unknown;
-        if (!TryGetEntityType(kind, type)) {
+        if (!Core::Utils::EnumParser::TryParseExact(kind, type)) {
           ::Core::Logger::Log::TraceError(::Core::Logger::LogTag::UI, this,
                                           "Try create button for unit id '" + kind +
                                               "', but it's entity type is unknown.");
@@ -193,7 +175,7 @@ int SpawnUnitsPanel::GetCollectionLevel(const std::string& collection) const {
 
 SpawnUnitButton* SpawnUnitsPanel::FindButton(const std::string& collection) const {
   for (SpawnUnitButton* button : spawnUnitButtons) {
-    if (SpawnUnitsPanelDetail::NameOf(button->UnitType()) == collection) return button;
+    if (Core::Utils::EnumParser::NameOf(button->UnitType()) == collection) return button;
   }
   return nullptr;
 }
