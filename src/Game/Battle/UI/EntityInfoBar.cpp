@@ -98,22 +98,58 @@ std::string EntityInfoBar::FormatChange(int value) {
   return text;
 }
 
-Engine::UI::Text* EntityInfoBar::TakeChangeNumber() {
+int EntityInfoBar::TakeChangeNumber() {
   while (!idleChangeNumbers.empty()) {
-    Engine::UI::Text* idle = idleChangeNumbers.back().Get();
+    const int idle = idleChangeNumbers.back();
     idleChangeNumbers.pop_back();
-    if (idle != nullptr) return idle;
+    if (changeNumbers[static_cast<std::size_t>(idle)].Label.Get() != nullptr) return idle;
   }
   Engine::UI::Text* indicator = hitPointsChangeIndicator.Get();
-  if (indicator == nullptr) return nullptr;
+  if (indicator == nullptr) return -1;
   Engine::GameObject* made = Instantiate(indicator->GetGameObject(), indicator->GetTransform().Parent());
-  return made != nullptr ? made->GetComponent<Engine::UI::Text>() : nullptr;
+  Engine::UI::Text* label = made != nullptr ? made->GetComponent<Engine::UI::Text>() : nullptr;
+  if (label == nullptr) return -1;
+  changeNumbers.emplace_back().Label = label;
+  return static_cast<int>(changeNumbers.size() - 1);
+}
+
+void EntityInfoBar::Animate(int index, const glm::vec3& from, const glm::vec3& to, float duration) {
+  ChangeNumber& number = changeNumbers[static_cast<std::size_t>(index)];
+  Engine::UI::Text* copy = number.Label.Get();
+  if (number.Motion.IsActive() && number.Duration == duration && number.From == from && number.To == to) {
+    // The tweens replay the values they took from the copy the first time: the same start
+    // place and a clear colour (the fades change the alpha only).
+    number.Motion.Restart();
+    return;
+  }
+  number.Motion.Kill();
+  number.From = from;
+  number.To = to;
+  number.Duration = duration;
+  Engine::TweenManager& tweens = GetApplication().Tweens();
+  Engine::Transform& moved = copy->GetTransform();
+  auto get = [copy] { return copy->GetColor(); };
+  auto set = [copy](Engine::Color colour) { copy->SetColor(colour); };
+  number.Motion = tweens.CreateSequence()
+                      .Append(Engine::TweenLocalMove(moved, to, duration).SetEase(Engine::Ease::OutQuad))
+                      .Join(Engine::TweenFade(tweens, get, set, 1.0f, duration * 0.5f).SetEase(Engine::Ease::OutQuad))
+                      .Append(Engine::TweenFade(tweens, get, set, 0.0f, duration * 0.5f).SetEase(Engine::Ease::InQuad))
+                      .AppendCallback([this, index] {
+                        if (Engine::UI::Text* done = changeNumbers[static_cast<std::size_t>(index)].Label.Get()) {
+                          done->GetGameObject().SetActive(false);
+                        }
+                        idleChangeNumbers.push_back(index);
+                      });
+  // Kept when it ends, for the copy's next change; it dies with the copy (the bar going).
+  number.Motion.SetAutoKill(false);
+  number.Motion.SetLink(copy->GetGameObject().GetId());
 }
 
 void EntityInfoBar::ShowHitPointsChange(int value, float duration) {
   if (hitPointsChangeIndicator.Get() == nullptr) return;
-  Engine::UI::Text* copy = TakeChangeNumber();
-  if (copy == nullptr) return;
+  const int index = TakeChangeNumber();
+  if (index < 0) return;
+  Engine::UI::Text* copy = changeNumbers[static_cast<std::size_t>(index)].Label.Get();
   Engine::GameObject& made = copy->GetGameObject();
   Engine::Transform& moved = made.GetTransform();
   if (const Engine::Transform* start = hitPointsChangeIndicatorStart.Get()) moved.SetLocalPosition(start->LocalPosition());
@@ -122,24 +158,12 @@ void EntityInfoBar::ShowHitPointsChange(int value, float duration) {
   formatted.clear();
   Engine::Text::AppendNumber(formatted, value, ChangeFormat);
   copy->AssignText(formatted);
+  const glm::vec3 from = moved.LocalPosition();
+  const glm::vec3 to = hitPointsChangeIndicatorEnd.Get() != nullptr ? hitPointsChangeIndicatorEnd->LocalPosition() : from;
+  Animate(index, from, to, duration);
+  // After a restart, which may show any of its tweens' first values at once: the number
+  // starts clear, in its side's colour, whichever it showed last.
   copy->SetColor(value > 0 ? GainColor : LossColor);
-
-  Engine::TweenManager& tweens = GetApplication().Tweens();
-  const glm::vec3 end = hitPointsChangeIndicatorEnd.Get() != nullptr ? hitPointsChangeIndicatorEnd->LocalPosition()
-                                                                      : moved.LocalPosition();
-  auto get = [copy] { return copy->GetColor(); };
-  auto set = [copy](Engine::Color colour) { copy->SetColor(colour); };
-  // A finished number is hidden and kept for the next change rather than destroyed: a fight
-  // floats several a second over every bar. The sequence dies with the copy (the bar going).
-  tweens.CreateSequence()
-      .Append(Engine::TweenLocalMove(moved, end, duration).SetEase(Engine::Ease::OutQuad))
-      .Join(Engine::TweenFade(tweens, get, set, 1.0f, duration * 0.5f).SetEase(Engine::Ease::OutQuad))
-      .Append(Engine::TweenFade(tweens, get, set, 0.0f, duration * 0.5f).SetEase(Engine::Ease::InQuad))
-      .AppendCallback([this, copy] {
-        copy->GetGameObject().SetActive(false);
-        idleChangeNumbers.emplace_back(copy);
-      })
-      .SetLink(made.GetId());
 }
 
 }  // namespace Game::Battle::UI

@@ -3,7 +3,7 @@
 // entity's level on its side's background and the buff mark (a sword for an attack buff, a
 // heart for a hit-point buff); in a fight those go and the hit-point bar shows, its background
 // and fill in the side's look. Hit-point changes float up as numbers ("+5" green, "-3" and "0"
-// red) that fade in, move, fade out and are destroyed.
+// red) that fade in, move, fade out and hide, kept with their animation for the next change.
 //
 // The holder creates one per entity and calls Init; the bar then reads the entity each frame
 // and only writes what changed (a fight has dozens of bars). The change-number template, the
@@ -12,6 +12,8 @@
 #include <string>
 #include <tuple>
 #include <vector>
+
+#include <glm/vec3.hpp>
 
 #include "Core/UI/WorldAnchor.h"
 #include "Engine/Math/Color.h"
@@ -80,8 +82,22 @@ class EntityInfoBar : public Engine::Component {
   void Update() override;
 
  private:
-  // A hidden copy kept from an earlier change, else a new one; null without a template.
-  Engine::UI::Text* TakeChangeNumber();
+  // A copy of the change-number template with the animation made for it. The animation is
+  // kept (not killed when it ends) and restarted for the copy's next change, so a fight's
+  // steady stream of numbers allocates nothing; it is made again only when its duration or
+  // markers differ from the ones it was made with.
+  struct ChangeNumber {
+    Engine::Ref<Engine::UI::Text> Label;
+    Engine::Sequence Motion;
+    glm::vec3 From{0.0f};
+    glm::vec3 To{0.0f};
+    float Duration = -1;
+  };
+
+  // The index of a hidden copy kept from an earlier change, else of a new one; -1 without a
+  // template.
+  int TakeChangeNumber();
+  void Animate(int index, const glm::vec3& from, const glm::vec3& to, float duration);
   static void Show(Engine::Component* part, bool shown);
   static void SetSprite(Engine::UI::Image* image, const std::string& sprite);
 
@@ -107,8 +123,10 @@ class EntityInfoBar : public Engine::Component {
   bool isUnit = false;
   // The level last written, so a steady bar allocates nothing.
   int shownLevel = -1;
-  // Finished change numbers, hidden, for reuse.
-  std::vector<Engine::Ref<Engine::UI::Text>> idleChangeNumbers;
+  // Every copy made; a copy's index stays its own while the bar lives.
+  std::vector<ChangeNumber> changeNumbers;
+  // Indices of the finished ones, hidden, for reuse.
+  std::vector<int> idleChangeNumbers;
   std::string formatted;
 };
 

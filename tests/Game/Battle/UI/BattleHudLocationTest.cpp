@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -37,6 +38,7 @@
 #include "Game/Merge/ViewController/MergeGridViewController.h"
 #include "Game/Scopes/LocationScopeContext.h"
 #include "Game/Tycoon/CampPlay.h"
+#include "Support/AllocationCounter.h"
 #include "Support/SceneFixture.h"
 
 namespace BattleHudLocationTests {
@@ -257,24 +259,60 @@ TEST_F(BattleHudLocation, HitPointChangesFloatAsSignedNumbers) {
 }
 
 // The holder's 0.5 s: the move ends at 0.5 s, the fade-in at 0.25 s, the fade-out at 0.75 s.
+// A copy reused for a later change (of the other side's colour) plays the same way again, and
+// starts clear at the start marker whatever it showed last.
 TEST_F(BattleHudLocation, AChangeNumberFadesInMovesAndFadesOut) {
   BattleEntity* enemy = battle->Enemies().front().Get();
   EntityInfoBar* bar = holder->FindBar(enemy);
   ASSERT_NE(bar, nullptr);
-  Engine::GameObject* end = bar->GetGameObject().GetTransform().Find("Change End") != nullptr
-                                ? &bar->GetGameObject().GetTransform().Find("Change End")->GetGameObject()
-                                : nullptr;
+  const Engine::Transform* end = bar->GetGameObject().GetTransform().Find("Change End");
+  const Engine::Transform* start = bar->GetGameObject().GetTransform().Find("Change Start");
   ASSERT_NE(end, nullptr);
-  damage->OnUnitHitPointsChangedEvent.Invoke(enemy, -3);
-  Engine::UI::Text* number = ChangeNumbers(*bar).at(0);
-  Run(0.25f);
-  EXPECT_NEAR(number->GetColor().A, 1.0f, 0.01f);
-  Run(0.25f);
-  EXPECT_NEAR(number->GetTransform().LocalPosition().y, end->GetTransform().LocalPosition().y, 0.01f);
-  EXPECT_NEAR(number->GetColor().A, 1.0f, 0.05f);
-  Run(0.125f);
-  EXPECT_GT(number->GetColor().A, 0.05f);
-  EXPECT_LT(number->GetColor().A, 0.95f);
+  ASSERT_NE(start, nullptr);
+  Engine::UI::Text* first = nullptr;
+  for (const int value : {-3, 7, -4}) {
+    SCOPED_TRACE(value);
+    damage->OnUnitHitPointsChangedEvent.Invoke(enemy, value);
+    ASSERT_EQ(ChangeNumbers(*bar).size(), 1u);
+    Engine::UI::Text* number = ChangeNumbers(*bar).at(0);
+    if (first == nullptr) first = number;
+    EXPECT_EQ(number, first) << "the hidden copy is reused";
+    EXPECT_EQ(number->GetColor().A, 0.0f);
+    EXPECT_EQ(number->GetTransform().LocalPosition(), start->LocalPosition());
+    Run(0.25f);
+    EXPECT_NEAR(number->GetColor().A, 1.0f, 0.01f);
+    EXPECT_GT(number->GetTransform().LocalPosition().y, start->LocalPosition().y);
+    Run(0.25f);
+    EXPECT_NEAR(number->GetTransform().LocalPosition().y, end->LocalPosition().y, 0.01f);
+    EXPECT_NEAR(number->GetColor().A, 1.0f, 0.05f);
+    Run(0.125f);
+    EXPECT_GT(number->GetColor().A, 0.05f);
+    EXPECT_LT(number->GetColor().A, 0.95f);
+    EXPECT_EQ(number->GetColor().G, value > 0 ? 1.0f : 0.0f);
+    Run(0.125f + 3 * Frame);
+    EXPECT_TRUE(ChangeNumbers(*bar).empty());
+  }
+}
+
+// A fight floats several numbers a second over every bar: once a bar has its copies, showing
+// a change allocates nothing.
+TEST_F(BattleHudLocation, ReusedChangeNumbersAllocateNothing) {
+  BattleEntity* enemy = battle->Enemies().front().Get();
+  ASSERT_NE(holder->FindBar(enemy), nullptr);
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    std::uint64_t allocations = 0;
+    {
+      const Support::AllocationScope scope;
+      damage->OnUnitHitPointsChangedEvent.Invoke(enemy, -5);
+      damage->OnUnitHitPointsChangedEvent.Invoke(enemy, 12);
+      allocations = scope.Count();
+    }
+    if (round > 0) {
+      EXPECT_EQ(allocations, 0u);
+    }
+    Run(0.75f + 3 * Frame);
+  }
 }
 
 TEST_F(BattleHudLocation, TheEndOfAWaveIsToldForThreeSeconds) {
