@@ -32,6 +32,35 @@ if(MERGECAMP_SANITIZE)
   endif()
 endif()
 
+# mergecamp_unity_by_folder(TARGET SOURCES...) compiles the target's sources in batches of
+# MERGECAMP_UNITY_BATCH files of one folder each. A batch parses the shared headers and
+# instantiates the shared templates once instead of once a file, which takes a third of the
+# compile time; batching within a folder means a new file moves only its own folder's batches,
+# so file-local names (keep them in a named namespace) meet the same few neighbours.
+function(mergecamp_unity_by_folder target)
+  set(sources ${ARGN})
+  list(SORT sources)
+  set(folder "")
+  set(count 0)
+  set(batch 0)
+  foreach(source IN LISTS sources)
+    get_filename_component(dir ${source} DIRECTORY)
+    if(NOT dir STREQUAL folder OR count EQUAL MERGECAMP_UNITY_BATCH)
+      set(folder ${dir})
+      set(count 0)
+      math(EXPR batch "${batch} + 1")
+    endif()
+    math(EXPR count "${count} + 1")
+    set_source_files_properties(${source} TARGET_DIRECTORY ${target} PROPERTIES UNITY_GROUP "batch_${batch}")
+  endforeach()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # g++ takes every batched file for a header and flags its coroutine frames, which hold the
+    # file's own (anonymous-namespace) types; in a batch that is no fault.
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
+endfunction()
+
 # mergecamp_layer(NAME DIR ALIAS DEPS...) makes one library from every source under DIR, so
 # adding a file never needs a CMake edit. A layer without sources yet is an interface target.
 function(mergecamp_layer name dir alias)
@@ -46,6 +75,9 @@ function(mergecamp_layer name dir alias)
     target_link_libraries(${name} INTERFACE ${ARGN})
   endif()
   add_library(${alias} ALIAS ${name})
+  if(sources AND MERGECAMP_UNITY_SOURCES)
+    mergecamp_unity_by_folder(${name} ${sources})
+  endif()
   if(sources)
     target_compile_definitions(${name} PRIVATE MERGECAMP_VERSION="${PROJECT_VERSION}")
     # The sanitizer build optimises only the engine, where the frame loop spends its time: the

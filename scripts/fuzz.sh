@@ -15,20 +15,42 @@ if [ ${#targets[@]} -eq 0 ]; then
 fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-for target in "${targets[@]}"; do
-  corpus="$work/$target"
+# Targets run side by side, one a core (MERGECAMP_FUZZ_JOBS to change), so CI's two cores give
+# every target its full time in half the wall time.
+jobs=${MERGECAMP_FUZZ_JOBS:-$(nproc)}
+
+fuzz_one() {
+  local target=$1
+  local corpus="$work/$target"
   mkdir -p "$corpus"
   # Seeds are read from the repository; what the fuzzer adds stays in the scratch folder.
-  seeds="fuzz/corpus/${target%Fuzz}"
-  dict=()
+  local seeds="fuzz/corpus/${target%Fuzz}"
+  local inputs=("$corpus")
+  [ -d "$seeds" ] && inputs+=("$seeds")
+  local dict=()
   [ -f "fuzz/$target.dict" ] && dict=(-dict="fuzz/$target.dict")
-  echo "== $target for ${seconds}s"
-  if [ -d "$seeds" ]; then
-    "build/$preset/bin/$target" "${dict[@]}" -max_total_time="$seconds" -print_final_stats=0 "$corpus" "$seeds" 2>"$work/$target.log" ||
-      { tail -n 60 "$work/$target.log"; echo "$target found a failure"; exit 1; }
+  if "build/$preset/bin/$target" "${dict[@]}" -max_total_time="$seconds" -print_final_stats=0 \
+      "${inputs[@]}" 2>"$work/$target.log"; then
+    echo "== $target for ${seconds}s: $(grep -E '^#[0-9]+.*DONE' "$work/$target.log" | tail -n 1)"
   else
-    "build/$preset/bin/$target" "${dict[@]}" -max_total_time="$seconds" -print_final_stats=0 "$corpus" 2>"$work/$target.log" ||
-      { tail -n 60 "$work/$target.log"; echo "$target found a failure"; exit 1; }
+    tail -n 60 "$work/$target.log"
+    echo "$target found a failure"
+    return 1
   fi
-  grep -E '^#[0-9]+.*DONE|stat::number_of_executed_units' "$work/$target.log" | tail -n 1 || true
+}
+
+failed=0
+running=0
+for target in "${targets[@]}"; do
+  if [ "$running" -ge "$jobs" ]; then
+    wait -n || failed=1
+    running=$((running - 1))
+  fi
+  fuzz_one "$target" &
+  running=$((running + 1))
 done
+while [ "$running" -gt 0 ]; do
+  wait -n || failed=1
+  running=$((running - 1))
+done
+exit "$failed"

@@ -12,7 +12,7 @@ namespace {
 
 Application& OwningApplication() {
   if (Application* reading = AssetRegistry::ReadingFor()) return *reading;
-  if (Application* current = Application::Current()) return *current;
+  if (Application* running = Application::Current()) return *running;
   throw std::logic_error("An asset was made on a thread without an application");
 }
 

@@ -21,7 +21,7 @@ namespace Engine {
 
 namespace {
 
-using Json = nlohmann::json;
+using PrefsJson = nlohmann::json;
 
 constexpr const char* intTag = "int";
 constexpr const char* floatTag = "float";
@@ -37,13 +37,13 @@ double Widen(float value) {
 }
 
 // JSON has no NaN or infinities; they are written as these texts.
-Json FloatToJson(float value) {
+PrefsJson FloatToJson(float value) {
   if (std::isnan(value)) return "NaN";
   if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
   return Widen(value);
 }
 
-bool FloatFromJson(const Json& json, float& value) {
+bool FloatFromJson(const PrefsJson& json, float& value) {
   if (json.is_string()) {
     const auto& text = json.get_ref<const std::string&>();
     if (text == "NaN") value = std::numeric_limits<float>::quiet_NaN();
@@ -59,7 +59,7 @@ bool FloatFromJson(const Json& json, float& value) {
   return true;
 }
 
-bool IntFromJson(const Json& json, int& value) {
+bool IntFromJson(const PrefsJson& json, int& value) {
   if (json.is_number_unsigned()) {
     const auto number = json.get<std::uint64_t>();
     if (number > static_cast<std::uint64_t>(std::numeric_limits<int>::max())) return false;
@@ -73,7 +73,7 @@ bool IntFromJson(const Json& json, int& value) {
   return true;
 }
 
-bool EntryFromJson(const Json& json, PlayerPrefs::Entry& entry) {
+bool EntryFromJson(const PrefsJson& json, PlayerPrefs::Entry& entry) {
   if (!json.is_object() || json.size() != 1) return false;
   const auto member = json.begin();
   if (member.key() == intTag) {
@@ -272,10 +272,10 @@ void PlayerPrefs::Load() {
 }
 
 bool PlayerPrefs::Parse(std::string_view text, Entries& result, std::string& error) {
-  Json root;
+  PrefsJson root;
   try {
-    root = Json::parse(text.begin(), text.end());
-  } catch (const Json::exception& failure) {
+    root = PrefsJson::parse(text.begin(), text.end());
+  } catch (const PrefsJson::exception& failure) {
     error = failure.what();
     return false;
   }
@@ -297,9 +297,9 @@ bool PlayerPrefs::Parse(std::string_view text, Entries& result, std::string& err
 }
 
 std::string PlayerPrefs::Serialize(const Entries& entries) {
-  Json root = Json::object();
+  PrefsJson root = PrefsJson::object();
   for (const auto& [key, entry] : entries) {
-    Json& stored = root[key] = Json::object();
+    PrefsJson& stored = root[key] = PrefsJson::object();
     if (const int* number = std::get_if<int>(&entry)) {
       stored[intTag] = *number;
     } else if (const float* real = std::get_if<float>(&entry)) {
@@ -310,7 +310,7 @@ std::string PlayerPrefs::Serialize(const Entries& entries) {
   }
   // Texts the game stored that are not valid UTF-8 are written with replacement characters
   // rather than failing the whole save.
-  return root.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+  return root.dump(2, ' ', false, PrefsJson::error_handler_t::replace) + "\n";
 }
 
 void PlayerPrefs::Report(std::string_view message) const {

@@ -41,7 +41,7 @@ struct DecimalNumber {
                     "number format \"" + std::string(format) + "\" is not valid for " + std::string(typeName));
 }
 
-bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsFormatDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 char ToUpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
@@ -649,7 +649,7 @@ NumberFormatParts ParseNumberFormat(std::string_view format) {
     std::size_t i = 1;
     int precision = 0;
     bool tooLarge = false;
-    while (i < format.size() && IsAsciiDigit(format[i])) {
+    while (i < format.size() && IsFormatDigit(format[i])) {
       if (!tooLarge) precision = precision * 10 + (format[i] - '0');
       tooLarge = tooLarge || precision > MaxNumberPrecision;
       ++i;

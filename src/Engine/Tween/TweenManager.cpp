@@ -24,7 +24,7 @@ constexpr double Tolerance = 1e-5;
 constexpr std::uint32_t BlockSize = 128;
 constexpr double DegreesToRadians = 3.14159265358979323846 / 180.0;
 
-double Seconds(float seconds) { return std::isfinite(seconds) && seconds > 0 ? seconds : 0; }
+double ClampedSeconds(float seconds) { return std::isfinite(seconds) && seconds > 0 ? seconds : 0; }
 
 std::uint32_t Mix(std::uint32_t h) {
   h ^= h >> 16;
@@ -157,7 +157,7 @@ template <class T>
 Tween TweenManager::CreateValue(TweenGetter<T> get, TweenSetter<T> set, const T* from, const T& to, float duration) {
   const std::uint32_t index = Allocate();
   Node& node = At(index);
-  node.Duration = Seconds(duration);
+  node.Duration = ClampedSeconds(duration);
   ValueTrack<T> track{std::move(get), std::move(set), {}, to};
   if (from != nullptr) {
     track.Start = *from;
@@ -211,7 +211,7 @@ Tween TweenManager::Punch(TweenGetter<glm::vec3> get, TweenSetter<glm::vec3> set
 Tween TweenManager::StartShakeTrack(ShakeTrack shake, float duration, float vibrato, int minimumPoints) {
   const std::uint32_t index = Allocate();
   Node& node = At(index);
-  node.Duration = Seconds(duration);
+  node.Duration = ClampedSeconds(duration);
   // Evenly spaced turns read best; SetEase still reshapes them.
   node.EaseType = Ease::Linear;
   shake.Points = PointsFor(vibrato, node.Duration, minimumPoints);
@@ -235,7 +235,7 @@ std::uint32_t TweenManager::CreateCallbackNode(std::function<void()> callback) {
 
 Tween TweenManager::DelayedCall(float delay, std::function<void()> callback) {
   const std::uint32_t index = CreateCallbackNode(std::move(callback));
-  At(index).Delay = Seconds(delay);
+  At(index).Delay = ClampedSeconds(delay);
   MakeRoot(index);
   return HandleOf(index);
 }

@@ -4,8 +4,8 @@
 
 namespace Game::Common::UI {
 
-using Core::Logger::Log;
-using Core::Logger::LogTag;
+using ::Core::Logger::Log;
+using ::Core::Logger::LogTag;
 
 void ButtonSound::Awake() { button = GetComponent<Engine::UI::Button>(); }
 

@@ -7,7 +7,7 @@
 namespace Game::Common::UI {
 
 void RegisterComponents(Engine::ComponentRegistry& registry) {
-  Core::RegisterCoreComponents(registry);
+  ::Core::RegisterCoreComponents(registry);
   registry.Register<ButtonSound>("ButtonSound");
 }
 
