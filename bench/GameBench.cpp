@@ -386,7 +386,12 @@ void LateGameWaveDrawn(benchmark::State& state) {
     });
   }
   times.Report(state);
-  state.counters["window"] = game && game->InWindow() ? 1 : 0;
+  if (!game) return;
+  state.counters["window"] = game->InWindow() ? 1 : 0;
+  const Frontend::FrameStats& last = game->GetDisplay()->GetRenderer().LastFrame();
+  state.counters["triangles"] = static_cast<double>(last.Triangles);
+  state.counters["world_shapes"] = static_cast<double>(last.WorldShapes);
+  state.counters["canvas_items"] = static_cast<double>(last.CanvasItems);
 }
 // Registered in main: one wave's worth of frames a repetition, every sixth drawn.
 
