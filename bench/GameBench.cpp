@@ -356,6 +356,15 @@ void LateGameWaveFrame(benchmark::State& state) {
 // About two waves (715 frames each) a repetition.
 BENCHMARK(LateGameWaveFrame)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(1500);
 
+// Not a goal: the same frames with the save passes pushed out of the wave, to tell what the
+// passes (on the main thread, fsync included) add to the row above.
+void LateGameWaveFrameSavingHeldOff(benchmark::State& state) {
+  ::setenv("MERGECAMP_SAVE_PERIOD", "86400", 1);
+  LateGameWaveFrame(state);
+  ::unsetenv("MERGECAMP_SAVE_PERIOD");
+}
+BENCHMARK(LateGameWaveFrameSavingHeldOff)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(1500);
+
 void EmptyFrame(benchmark::State& state) {
   auto app = MakeApplication(ScratchFolder("empty"));
   if (!app->Scenes().LoadSceneFromText("Empty", R"({"objects": []})", "Empty.json").Loaded) Fail("no empty scene");
