@@ -77,11 +77,13 @@ constexpr int Workers = 9;
 const std::string LocationScene = "Location_" + std::to_string(Location);
 
 // The game's saves go to the disk as in play: bench/run.sh names a folder under the build.
-fs::path ScratchFolder(const std::string& name) {
+fs::path ScratchRoot() {
   const char* given = std::getenv("MERGECAMP_BENCH_SAVE_FOLDER");
   const fs::path base = given != nullptr && *given != '\0' ? fs::path(given) : fs::temp_directory_path();
-  return base / ("mergecamp-game-bench-" + std::to_string(::getpid())) / name;
+  return base / ("mergecamp-game-bench-" + std::to_string(::getpid()));
 }
+
+fs::path ScratchFolder(const std::string& name) { return ScratchRoot() / name; }
 
 [[noreturn]] void Fail(const std::string& why) {
   std::fprintf(stderr, "GameBench: %s\n", why.c_str());
@@ -553,5 +555,7 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  std::error_code ignored;
+  std::filesystem::remove_all(GameBench::ScratchRoot(), ignored);
   return 0;
 }
