@@ -68,7 +68,7 @@ def give_up(message):
 
 
 def parse_bound(text):
-    match = re.fullmatch(r"(<=|>=)([0-9.]+)(x|ns|us|ms|s)", text)
+    match = re.fullmatch(r"(<=|>=)([0-9.]+)(x|ns|us|ms|s|MB)", text)
     if not match or (match[3] != "x" and match[1] != "<="):
         raise ValueError(f"bound {text!r} is not <=Nx, >=Nx or <=N<unit>")
     return match[1], float(match[2]), match[3]
@@ -91,6 +91,8 @@ with open(goals_file) as lines:
         if (unit == "x") != (peer != "-"):
             give_up(f"{goals_file}:{number}: a ratio needs a peer row, a fixed limit none")
         row, _, counter = row.partition(":")
+        if unit == "MB" and not counter:
+            give_up(f"{goals_file}:{number}: a bound in MB needs a counter (ROW:COUNTER)")
         goals.append(dict(name=name, bench=bench, row=row, counter=counter or None, peer=None if peer == "-" else peer,
                           operator=operator, value=value, unit=unit, bound=bound,
                           allocs=None if allocs == "-" else float(allocs)))

@@ -234,6 +234,28 @@ RunOutcome RunGame(const Options& options) {
     bot = std::make_unique<Game::Autoplay::AutoplayBot>(app, settings.Seed);
     bot->OnAction = [&logger](const Game::Autoplay::BotAction& action) { logger.Log("Autoplay: " + action.Why + (action.Target.empty() ? "" : " (" + action.Target + ")")); };
   }
+  // A headless autoplay run says how fast it simulates: the game time and wall time at which
+  // each later location is entered (a whole location's pace) and for the whole run.
+  using WallClock = std::chrono::steady_clock;
+  WallClock::time_point loopStart = WallClock::now();
+  const auto wallSeconds = [&loopStart] { return std::chrono::duration<double>(WallClock::now() - loopStart).count(); };
+  const auto timesRealTime = [](double game, double wall) { return wall > 0 ? game / wall : 0.0; };
+  bool firstLocation = true;
+  Engine::Subscription locationLine;
+  if (bot && !windowed) {
+    locationLine = Engine::Subscribe(app.Scenes().OnSceneLoaded, [&](Engine::Scene& loadedScene) {
+      if (loadedScene.GetName().rfind("Location_", 0) != 0) return;
+      if (firstLocation) {
+        firstLocation = false;
+        return;
+      }
+      const double game = time.TimeSinceStart();
+      const double wall = wallSeconds();
+      std::printf("autoplay: %s entered after %.0f s of game time, %.3f s of wall time (%.0fx real time)\n",
+                  loadedScene.GetName().c_str(), game, wall, timesRealTime(game, wall));
+      std::fflush(stdout);
+    });
+  }
   // The autoplay run tells its progress once per game minute, on stdout.
   double nextProgress = 60;
   const auto beforeFrame = [&] {
@@ -275,6 +297,7 @@ RunOutcome RunGame(const Options& options) {
       std::this_thread::sleep_until(frameStart + std::chrono::duration_cast<Clock::duration>(period));
     }
   } else {
+    loopStart = WallClock::now();
     while (!limitReached() && !app.IsQuitRequested() && !stopRequested.load() && chainError.empty()) {
       beforeFrame();
       loop.Step(HeadlessFrameTime);
@@ -286,6 +309,10 @@ RunOutcome RunGame(const Options& options) {
     std::printf("%s\n", Game::Autoplay::FormatProgressLine(time.TimeSinceStart(), Game::Autoplay::PlayProgress::Read(app)).c_str());
     std::printf("autoplay: %.0f s of game time, %d looks, %d taps, %d drags, %d pans\n", time.TimeSinceStart(),
                 counts.Looks, counts.Taps, counts.Drags, counts.Pans);
+    if (!windowed) {
+      const double wall = wallSeconds();
+      std::printf("autoplay: %.3f s of wall time, %.0fx real time\n", wall, timesRealTime(time.TimeSinceStart(), wall));
+    }
   }
   if (stopRequested.load()) logger.Log("Stopped by signal.");
 

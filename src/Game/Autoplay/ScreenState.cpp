@@ -4,15 +4,21 @@
 
 namespace Game::Autoplay {
 
+// ASCII letters only, as the C locale's tolower folds them, without its call per byte (the bot
+// matches words in every control's path on every look).
+constexpr unsigned char FoldedAscii(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return byte >= 'A' && byte <= 'Z' ? static_cast<unsigned char>(byte + ('a' - 'A')) : byte;
+}
+
 bool ContainsWord(std::string_view haystack, std::string_view word) {
   if (word.empty()) return true;
   if (word.size() > haystack.size()) return false;
+  const unsigned char first = FoldedAscii(word[0]);
   for (std::size_t start = 0; start + word.size() <= haystack.size(); ++start) {
-    std::size_t i = 0;
-    while (i < word.size() && std::tolower(static_cast<unsigned char>(haystack[start + i])) ==
-                                  std::tolower(static_cast<unsigned char>(word[i]))) {
-      ++i;
-    }
+    if (FoldedAscii(haystack[start]) != first) continue;
+    std::size_t i = 1;
+    while (i < word.size() && FoldedAscii(haystack[start + i]) == FoldedAscii(word[i])) ++i;
     if (i == word.size()) return true;
   }
   return false;
