@@ -187,6 +187,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     return;
   }
 
+  // Inactive UI is collected by no raycaster; it counts when it switches on.
+  const bool wasActive = self.ActiveInHierarchy();
   const glm::vec3 worldPosition = Position();
   const glm::quat worldRotation = Rotation();
   const glm::vec3 worldScale = LossyScale();
@@ -205,7 +207,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   self.MarkStructureChanged(self.HoldsUiElement() || (target != nullptr && target->IsUiElement()) ||
                             (oldParent != nullptr && oldParent->IsUiElement()));
   if (oldParent != nullptr && oldParent->IsUiElement()) GetApplication().Changes().MarkLayout(oldParent->GetId(), true);
-  if (self.HoldsUiElement()) GetApplication().Changes().MarkRaycastTargets();
+  if (wasActive && self.HoldsUiElement()) GetApplication().Changes().MarkRaycastTargets();
   if (target != nullptr && target->destroyed) self.MarkDestroyed();
 
   if (worldPositionStays) {
