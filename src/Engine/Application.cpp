@@ -36,7 +36,7 @@ Application::Application(ApplicationSettings applicationSettings)
       random(settings.Seed),
       routines(time, logger, objects),
       tweens(time, &objects, TweenSeed(settings.Seed)),
-      canvases(std::make_unique<UI::CanvasSystem>(screen, changes)),
+      canvases(std::make_unique<UI::CanvasSystem>(screen, changes, objects)),
       eventSystem(std::make_unique<EventSystem>(*this)),
       components(std::make_unique<ComponentRegistry>(*this)),
       loop(std::make_unique<PlayerLoop>(*this)),

@@ -91,14 +91,13 @@ void WorldAnchor::UpdatePosition() {
     transform.SetPosition({screen.x + offset.x, screen.y + offset.y, transform.Position().z});
     return;
   }
-  // The parent's matrix is worked out once for the offset, the depth and the way back into
-  // local space (the same arithmetic as Position and SetPosition, without walking the canvas
-  // chain three times for every label every frame).
+  // The parent's matrices serve the offset, the depth and the way back into local space (the
+  // same arithmetic as Position and SetPosition); the holder stands still, so they are kept.
   const glm::mat4 toWorld = holder->LocalToWorldMatrix();
   const glm::vec3 offset = above != nullptr ? glm::vec3(toWorld * glm::vec4(canvasOffset, 0.0f)) : canvasOffset;
   const float depth = glm::vec3(toWorld * glm::vec4(transform.LocalPosition(), 1.0f)).z;
   const glm::vec4 placed(screen.x + offset.x, screen.y + offset.y, depth, 1.0f);
-  transform.SetLocalPosition(glm::vec3(glm::inverse(toWorld) * placed));
+  transform.SetLocalPosition(glm::vec3(holder->WorldToLocalMatrix() * placed));
 }
 
 }  // namespace Core::UI

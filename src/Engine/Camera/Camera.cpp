@@ -47,7 +47,18 @@ glm::mat4 Camera::CameraToWorldMatrix() const {
   return glm::translate(glm::mat4(1.0f), transform.Position()) * glm::mat4_cast(transform.Rotation());
 }
 
-glm::mat4 Camera::WorldToCameraMatrix() const { return glm::inverse(CameraToWorldMatrix()); }
+glm::mat4 Camera::WorldToCameraMatrix() const {
+  const Transform& transform = GetTransform();
+  const glm::vec3 position = transform.Position();
+  const glm::quat rotation = transform.Rotation();
+  if (!viewKept || position != viewPosition || rotation != viewRotation) {
+    worldToCamera = glm::inverse(glm::translate(glm::mat4(1.0f), position) * glm::mat4_cast(rotation));
+    viewPosition = position;
+    viewRotation = rotation;
+    viewKept = true;
+  }
+  return worldToCamera;
+}
 
 glm::vec3 Camera::WorldToViewportPoint(const glm::vec3& world) const {
   const glm::vec3 view = glm::vec3(WorldToCameraMatrix() * glm::vec4(world, 1.0f));

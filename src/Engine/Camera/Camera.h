@@ -12,6 +12,7 @@
 #include <string_view>
 #include <tuple>
 
+#include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -93,6 +94,12 @@ class Camera : public Component {
   float orthographicSize = 5;
   Color backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
   unsigned cullingMask = ~0u;
+  // The world-to-camera matrix and the placement it was worked out for: labels over many
+  // fighters project through a camera that moves far less often than they ask.
+  mutable glm::vec3 viewPosition{0.0f};
+  mutable glm::quat viewRotation{1.0f, 0.0f, 0.0f, 0.0f};
+  mutable glm::mat4 worldToCamera{1.0f};
+  mutable bool viewKept = false;
 };
 
 }  // namespace Engine

@@ -9,6 +9,8 @@
 #include "Engine/Scene/PlayerLoop.h"
 #include "Engine/Scene/Scene.h"
 #include "Engine/Scene/SceneManager.h"
+#include "Engine/UI/Canvas.h"
+#include "Engine/UI/Graphic.h"
 
 namespace Engine {
 
@@ -46,6 +48,19 @@ GameObject* Component::Instantiate(std::string_view templateName, Transform* par
   return GetApplication().Scenes().Instantiate(templateName, parent);
 }
 
+namespace {
+
+// A graphic that catches the pointer or a canvas switching on or off changes what raycasters
+// keep of their canvases.
+void MarkIfRaycastTarget(const Component& component) {
+  const auto* graphic = ComponentCast<const UI::Graphic>(&component);
+  if ((graphic != nullptr && graphic->RaycastTarget()) || ComponentCast<const UI::Canvas>(&component) != nullptr) {
+    component.GetApplication().Changes().MarkRaycastTargets();
+  }
+}
+
+}  // namespace
+
 void Component::Refresh() {
   if (!lifeCycle || destroyed) return;
   if (!awoken) {
@@ -59,6 +74,7 @@ void Component::Refresh() {
     if (destroyed) return;
   }
   const bool wanted = enabled && gameObject->ActiveInHierarchy();
+  if (wanted != on) MarkIfRaycastTarget(*this);
   if (wanted && !on) {
     on = true;
     gameObject->MarkStructureChanged(gameObject->IsUiElement());

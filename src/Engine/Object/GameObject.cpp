@@ -3,6 +3,7 @@
 #include "Engine/Application.h"
 #include "Engine/Scene/PlayerLoop.h"
 #include "Engine/Scene/Scene.h"
+#include "Engine/UI/LayoutGroup.h"
 #include "Engine/UI/RectTransform.h"
 
 namespace Engine {
@@ -34,7 +35,9 @@ GameObject::GameObject(Scene& owningScene, GameObject* parentObject, std::string
 }
 
 GameObject::~GameObject() {
-  MarkStructureChanged(IsUiElement());
+  const bool uiElement = IsUiElement();
+  MarkStructureChanged(uiElement);
+  if (uiElement) GetApplication().Changes().MarkRaycastTargets();
   // Children first, then the components newest first, the Transform last.
   children.clear();
   while (!components.empty()) components.pop_back();
@@ -73,10 +76,28 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
   added.Refresh();
 }
 
+namespace {
+
+// Has an enabled layout group: its children's changes move their siblings.
+bool ArrangesChildren(const GameObject& object) {
+  for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
+    const Component& component = object.GetComponentAt(i);
+    if (component.IsActiveAndEnabled() && ComponentCast<const UI::LayoutGroup>(&component) != nullptr) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 void GameObject::MarkStructureChanged(bool uiElement) const {
   SceneChanges& changes = GetApplication().Changes();
   changes.MarkStructure();
-  if (uiElement) changes.MarkLayout();
+  if (!uiElement) return;
+  changes.MarkUiStructure();
+  changes.MarkLayout(GetId());
+  // A parent that arranges its children lays them out again; noted apart, since this object
+  // may be gone by the next pass. (A group switched on later notes itself.)
+  if (parent != nullptr && ArrangesChildren(*parent)) changes.MarkLayout(parent->GetId(), true);
 }
 
 bool GameObject::IsUiElement() const { return GetComponent<UI::RectTransform>() != nullptr; }
@@ -172,6 +193,7 @@ void GameObject::EraseComponent(const Component& component) {
       const bool uiElement = IsUiElement();
       components.erase(it);
       MarkStructureChanged(uiElement);
+      if (uiElement) GetApplication().Changes().MarkRaycastTargets();
       return;
     }
   }

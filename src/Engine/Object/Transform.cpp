@@ -25,7 +25,22 @@ glm::quat Normalized(const glm::quat& value, const glm::quat& fallback) {
 
 Transform::Transform() = default;
 
-void Transform::MarkMoved() { GetApplication().Changes().MarkMoved(); }
+void Transform::MarkMoved() {
+  InvalidateWorld();
+  GetApplication().Changes().MarkMoved();
+}
+
+void Transform::InvalidateWorld() {
+  if (worldStale) return;
+  worldStale = true;
+  inverseStale = true;
+  InvalidateWorldBelow();
+}
+
+void Transform::InvalidateWorldBelow() {
+  const GameObject& self = GetGameObject();
+  for (std::size_t i = 0; i < self.ChildCount(); ++i) self.GetChild(i).GetTransform().InvalidateWorld();
+}
 
 void Transform::SetLocalPosition(const glm::vec3& value) {
   if (localPosition == value) return;
@@ -62,12 +77,23 @@ Transform* Transform::Parent() const {
 }
 
 glm::mat4 Transform::LocalToWorldMatrix() const {
-  const glm::mat4 local = LocalMatrix(localPosition, localRotation, localScale);
-  const Transform* parent = Parent();
-  return parent != nullptr ? parent->LocalToWorldMatrix() * local : local;
+  if (worldStale) {
+    const glm::mat4 local = LocalMatrix(localPosition, localRotation, localScale);
+    const Transform* parent = Parent();
+    localToWorld = parent != nullptr ? parent->LocalToWorldMatrix() * local : local;
+    worldStale = false;
+    inverseStale = true;
+  }
+  return localToWorld;
 }
 
-glm::mat4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
+glm::mat4 Transform::WorldToLocalMatrix() const {
+  if (worldStale || inverseStale) {
+    worldToLocal = glm::inverse(LocalToWorldMatrix());
+    inverseStale = false;
+  }
+  return worldToLocal;
+}
 
 glm::vec3 Transform::Position() const {
   const Transform* parent = Parent();
@@ -161,6 +187,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     return;
   }
 
+  // Inactive UI is collected by no raycaster; it counts when it switches on.
+  const bool wasActive = self.ActiveInHierarchy();
   const glm::vec3 worldPosition = Position();
   const glm::quat worldRotation = Rotation();
   const glm::vec3 worldScale = LossyScale();
@@ -171,9 +199,15 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   if (&newScene != self.scene) self.SetSceneRecursive(newScene);
   self.parent = target;
   (target != nullptr ? target->children : newScene.roots).push_back(std::move(owned));
+  // Another parent: this matrix and those below no longer follow from the kept ones.
+  worldStale = true;
+  inverseStale = true;
+  InvalidateWorldBelow();
   // A UI element moved, or moved into or out of one, changes a layout.
   self.MarkStructureChanged(self.HoldsUiElement() || (target != nullptr && target->IsUiElement()) ||
                             (oldParent != nullptr && oldParent->IsUiElement()));
+  if (oldParent != nullptr && oldParent->IsUiElement()) GetApplication().Changes().MarkLayout(oldParent->GetId(), true);
+  if (wasActive && self.HoldsUiElement()) GetApplication().Changes().MarkRaycastTargets();
   if (target != nullptr && target->destroyed) self.MarkDestroyed();
 
   if (worldPositionStays) {
@@ -226,7 +260,15 @@ void Transform::SetSiblingIndex(int index) {
   auto& list = GetGameObject().OwnerList();
   const int from = GetSiblingIndex();
   const int to = std::clamp(index, 0, static_cast<int>(list.size()) - 1);
-  if (from != to) GetGameObject().MarkStructureChanged(GetGameObject().IsUiElement());
+  if (from != to) {
+    const bool uiElement = GetGameObject().IsUiElement();
+    GetGameObject().MarkStructureChanged(uiElement);
+    // The UI below now draws (and is hit) in another order.
+    if (GetGameObject().HoldsUiElement()) {
+      if (!uiElement) GetApplication().Changes().MarkUiStructure();
+      GetApplication().Changes().MarkRaycastTargets();
+    }
+  }
   if (from < to) {
     std::rotate(list.begin() + from, list.begin() + from + 1, list.begin() + to + 1);
   } else if (to < from) {

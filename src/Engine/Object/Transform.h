@@ -1,8 +1,10 @@
 #pragma once
 // Position, rotation and scale of a GameObject relative to its parent, and its place among
 // its siblings. Every GameObject has exactly one, created with it. World values are derived
-// from the parent chain each time they are asked for. Every change of a local value counts as
-// a move in the application's SceneChanges (the event system casts its rays again).
+// from the parent chain; the world matrix and its inverse are kept until a local value of the
+// transform or of one above it changes (or it moves to another parent), since most transforms
+// stand still while many readers ask for them every frame. Every change of a local value
+// counts as a move in the application's SceneChanges (the event system casts its rays again).
 //
 // Axes: +X right, +Y up, +Z forward.
 
@@ -77,10 +79,19 @@ class Transform final : public Component {
   friend class GameObject;
   Transform();
   void MarkMoved();
+  // Forgets the kept world matrices of this transform and every one below it. A transform
+  // whose matrix is stale has stale ones below it (a matrix is worked out from its parent's),
+  // so the walk stops at the first one already stale.
+  void InvalidateWorld();
+  void InvalidateWorldBelow();
 
   glm::vec3 localPosition{0.0f};
   glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 localScale{1.0f};
+  mutable glm::mat4 localToWorld{1.0f};
+  mutable glm::mat4 worldToLocal{1.0f};
+  mutable bool worldStale = true;
+  mutable bool inverseStale = true;
 };
 
 }  // namespace Engine

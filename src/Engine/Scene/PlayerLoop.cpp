@@ -189,6 +189,8 @@ void PlayerLoop::MarkDestroyed(Object& object) {
   if (auto* gameObject = dynamic_cast<GameObject*>(&object)) {
     if (gameObject->destroyed) return;
     gameObject->MarkDestroyed();
+    // Its graphics stop drawing and catching the pointer now, although they are freed later.
+    if (gameObject->HoldsUiElement()) MarkUiDestroyed();
     destroyQueue.push_back(gameObject->GetId());
     return;
   }
@@ -201,11 +203,18 @@ void PlayerLoop::MarkDestroyed(Object& object) {
     }
     if (component->destroyed) return;
     component->destroyed = true;
+    if (component->GetGameObject().IsUiElement()) MarkUiDestroyed();
     destroyQueue.push_back(component->GetId());
     return;
   }
   app.GetLogger().LogError("Cannot destroy a " + std::string(object.TypeName()) +
                            ": only game objects and components are destroyed");
+}
+
+void PlayerLoop::MarkUiDestroyed() {
+  SceneChanges& changes = app.Changes();
+  changes.MarkUiStructure();
+  changes.MarkRaycastTargets();
 }
 
 void PlayerLoop::FlushDestruction() {

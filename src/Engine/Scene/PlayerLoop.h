@@ -82,6 +82,9 @@ class PlayerLoop {
  private:
   friend class Component;
 
+  // A UI element destroyed: counted as a UI structure and ray-cast target change at once.
+  void MarkUiDestroyed();
+
   struct DelayedDestroy {
     ObjectId Target;
     double Due;

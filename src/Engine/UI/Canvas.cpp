@@ -82,6 +82,15 @@ RenderMode Canvas::GetRenderMode() const { return RootCanvas()->renderMode; }
 
 int Canvas::SortingOrder() const { return SortingCanvas()->sortingOrder; }
 
+void Canvas::SetOverrideSorting(bool value) {
+  if (overrideSorting == value) return;
+  overrideSorting = value;
+  LayoutRebuilder::MarkLayoutForRebuild(*this);
+  // Its graphics move to another layer.
+  GetApplication().Changes().MarkUiStructure();
+  GetApplication().Changes().MarkRaycastTargets();
+}
+
 float Canvas::ScaleFactor() const { return RootCanvas()->scaleFactor; }
 
 void Canvas::SetScaleFactor(float value) {

@@ -60,11 +60,7 @@ class Canvas : public Component {
     LayoutRebuilder::MarkLayoutForRebuild(*this);
   }
   bool OverrideSorting() const { return overrideSorting; }
-  void SetOverrideSorting(bool value) {
-    if (overrideSorting == value) return;
-    overrideSorting = value;
-    LayoutRebuilder::MarkLayoutForRebuild(*this);
-  }
+  void SetOverrideSorting(bool value);
   // Screen pixels per canvas unit, set on the root (nested canvases read the root's).
   float ScaleFactor() const;
   void SetScaleFactor(float value);

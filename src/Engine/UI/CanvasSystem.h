@@ -11,14 +11,25 @@
 // runs too, and layouts that settle over two passes still settle; a pass that changes
 // nothing leaves the canvases alone until the next change. Moving a Transform is not a
 // change here: a rect transform takes such a move into its anchored position.
+//
+// A pass lays out only around what changed, when the changes say where (SceneChanges' notes):
+// for each changed element its layout root, the element itself or, while the parent above
+// arranges its children with a layout group, that parent (the nearest element whose size
+// does not follow from the changed one). A changed element whose parent only arranges its
+// children counts for that parent. Everything is laid out on the first pass, after a change
+// made nowhere in particular, after more changes than the notes hold, when the screen size
+// or the text measurer changed, and for a root canvas that is itself such a root (it fits
+// itself to the screen first).
 
 #include <cstdint>
 #include <vector>
 
+#include "Engine/Scene/SceneChanges.h"
 #include "Engine/UI/TextMeasurer.h"
 
 namespace Engine {
-class SceneChanges;
+class GameObject;
+class ObjectTable;
 class Screen;
 }  // namespace Engine
 
@@ -28,8 +39,11 @@ class Canvas;
 
 class CanvasSystem {
  public:
-  CanvasSystem(const Screen& appScreen, const SceneChanges& appChanges) : screen(appScreen), changes(appChanges) {
+  CanvasSystem(const Screen& appScreen, SceneChanges& appChanges, const ObjectTable& appObjects)
+      : screen(appScreen), changes(appChanges), objects(appObjects) {
     canvases.reserve(16);
+    marks.reserve(SceneChanges::MaxLayoutMarks);
+    roots.reserve(SceneChanges::MaxLayoutMarks);
   }
   CanvasSystem(const CanvasSystem&) = delete;
   CanvasSystem& operator=(const CanvasSystem&) = delete;
@@ -43,12 +57,14 @@ class CanvasSystem {
   // layers, then screen overlays; each by sorting order, ties in the order they were enabled.
   void GetDrawOrder(std::vector<Canvas*>& out) const;
 
-  // Lays out every root canvas when something it reads changed (see above).
+  // Lays out what changed since the last pass, when something did (see above).
   void UpdateCanvases();
   // Lays out every root canvas now, changed or not.
   void ForceUpdateCanvases();
-  // Passes that laid the canvases out (for tests and diagnostics).
+  // Passes that laid the canvases out, whole or in part (for tests and diagnostics).
   std::uint64_t LayoutPasses() const { return layoutPasses; }
+  // Passes that laid everything out.
+  std::uint64_t FullLayoutPasses() const { return fullLayoutPasses; }
 
   const ITextMeasurer& TextMeasurer() const { return measurer != nullptr ? *measurer : estimate; }
   // Not owned; it must outlive its use. Null goes back to the estimate.
@@ -68,14 +84,25 @@ class CanvasSystem {
     bool operator==(const Inputs&) const = default;
   };
   Inputs Current() const;
+  // Lays out the layout roots of the noted changes; false when one of them needs everything
+  // laid out instead.
+  bool UpdateMarked();
+  // The element a change at object is laid out from, or null when no canvas lays it out.
+  GameObject* LayoutRootOf(GameObject& object, bool arrangerOnly) const;
+  // The enabled root canvas of this system that object is under, or null.
+  Canvas* RootCanvasOf(const GameObject& object) const;
 
   const Screen& screen;
-  const SceneChanges& changes;
+  SceneChanges& changes;
+  const ObjectTable& objects;
   std::vector<Canvas*> canvases;
+  std::vector<SceneChanges::LayoutMark> marks;
+  std::vector<GameObject*> roots;
   // What the last pass started from; stale until the first pass.
   Inputs laidOut;
   bool stale = true;
   std::uint64_t layoutPasses = 0;
+  std::uint64_t fullLayoutPasses = 0;
   EstimatedTextMeasurer estimate;
   const ITextMeasurer* measurer = nullptr;
   unsigned measurerVersion = 0;

@@ -17,6 +17,13 @@ void Graphic::OnDestroy() { tintFade.Kill(); }
 
 void Graphic::SetColor(const Color& value) { color = value; }
 
+void Graphic::SetRaycastTarget(bool value) {
+  if (raycastTarget == value) return;
+  raycastTarget = value;
+  LayoutRebuilder::MarkLayoutForRebuild(*this);
+  GetApplication().Changes().MarkRaycastTargets();
+}
+
 void Graphic::SetTintColor(const Color& value) {
   tintFade.Kill();
   tint = value;

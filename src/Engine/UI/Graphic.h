@@ -37,12 +37,9 @@ class Graphic : public Component {
   const Color& GetColor() const { return color; }
   void SetColor(const Color& value);
   bool RaycastTarget() const { return raycastTarget; }
-  // A change counts as a layout change: the event system casts its rays again.
-  void SetRaycastTarget(bool value) {
-    if (raycastTarget == value) return;
-    raycastTarget = value;
-    LayoutRebuilder::MarkLayoutForRebuild(*this);
-  }
+  // A change counts as a layout change (the event system casts its rays again) and changes
+  // the ray-cast targets raycasters keep.
+  void SetRaycastTarget(bool value);
 
   // Multiplied over the colour; white unless a transition changed it.
   const Color& TintColor() const { return tint; }

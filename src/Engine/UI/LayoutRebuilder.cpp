@@ -8,7 +8,7 @@
 namespace Engine::UI {
 
 void LayoutRebuilder::MarkLayoutForRebuild(const Component& changed) {
-  changed.GetApplication().Changes().MarkLayout();
+  changed.GetApplication().Changes().MarkLayout(changed.GetGameObject().GetId());
 }
 
 void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform& rect) { RebuildNode(rect.GetGameObject()); }

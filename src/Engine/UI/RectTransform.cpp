@@ -1,5 +1,6 @@
 #include "Engine/UI/RectTransform.h"
 
+#include "Engine/Application.h"
 #include "Engine/UI/LayoutRebuilder.h"
 
 namespace Engine::UI {
@@ -19,7 +20,26 @@ glm::vec2 RectTransform::ParentSize() const {
   return parent != nullptr ? parent->Size() : glm::vec2(0.0f);
 }
 
-glm::vec2 RectTransform::Size() const { return (anchorMax - anchorMin) * ParentSize() + sizeDelta; }
+glm::vec2 RectTransform::Size() const {
+  const SceneChanges& changes = GetApplication().Changes();
+  const glm::vec2 span = anchorMax - anchorMin;
+  if (sizeKept && keptStructure == changes.UiStructure() && keptSizes == changes.RectSizes() && keptSpan == span &&
+      keptSizeDelta == sizeDelta) {
+    return keptSize;
+  }
+  keptSize = span * ParentSize() + sizeDelta;
+  keptSpan = span;
+  keptSizeDelta = sizeDelta;
+  keptStructure = changes.UiStructure();
+  keptSizes = changes.RectSizes();
+  sizeKept = true;
+  return keptSize;
+}
+
+void RectTransform::MarkSizeChanged() {
+  GetApplication().Changes().MarkRectSizes();
+  LayoutRebuilder::MarkLayoutForRebuild(*this);
+}
 
 Rect RectTransform::GetRect() const {
   const glm::vec2 size = Size();
@@ -84,7 +104,7 @@ void RectTransform::SetAnchorMin(glm::vec2 value) {
   Sync();
   if (applied && value == anchorMin) return;
   anchorMin = value;
-  LayoutRebuilder::MarkLayoutForRebuild(*this);
+  MarkSizeChanged();
   Apply();
 }
 
@@ -92,7 +112,7 @@ void RectTransform::SetAnchorMax(glm::vec2 value) {
   Sync();
   if (applied && value == anchorMax) return;
   anchorMax = value;
-  LayoutRebuilder::MarkLayoutForRebuild(*this);
+  MarkSizeChanged();
   Apply();
 }
 
@@ -109,7 +129,7 @@ void RectTransform::SetSizeDelta(glm::vec2 value) {
   Sync();
   if (applied && value == sizeDelta) return;
   sizeDelta = value;
-  LayoutRebuilder::MarkLayoutForRebuild(*this);
+  MarkSizeChanged();
   Apply();
 }
 
@@ -127,7 +147,7 @@ glm::vec2 RectTransform::OffsetMax() const { return AnchoredPosition() + sizeDel
 
 void RectTransform::SetOffsetMin(glm::vec2 value) {
   const glm::vec2 change = value - OffsetMin();
-  if (change != glm::vec2(0.0f)) LayoutRebuilder::MarkLayoutForRebuild(*this);
+  if (change != glm::vec2(0.0f)) MarkSizeChanged();
   sizeDelta -= change;
   anchoredPosition += change * (glm::vec2(1.0f) - pivot);
   Apply();
@@ -135,7 +155,7 @@ void RectTransform::SetOffsetMin(glm::vec2 value) {
 
 void RectTransform::SetOffsetMax(glm::vec2 value) {
   const glm::vec2 change = value - OffsetMax();
-  if (change != glm::vec2(0.0f)) LayoutRebuilder::MarkLayoutForRebuild(*this);
+  if (change != glm::vec2(0.0f)) MarkSizeChanged();
   sizeDelta += change;
   anchoredPosition += change * pivot;
   Apply();
@@ -145,7 +165,7 @@ void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
   const int i = static_cast<int>(axis);
   Sync();
   const float wanted = size - ParentSize()[i] * (anchorMax[i] - anchorMin[i]);
-  if (sizeDelta[i] != wanted) LayoutRebuilder::MarkLayoutForRebuild(*this);
+  if (sizeDelta[i] != wanted) MarkSizeChanged();
   sizeDelta[i] = wanted;
   Apply();
 }
@@ -156,7 +176,9 @@ void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float 
   Sync();
   const float anchor = fromEnd ? 1.0f : 0.0f;
   const float position = fromEnd ? -inset - size * (1.0f - pivot[i]) : inset + size * pivot[i];
-  if (anchorMin[i] != anchor || anchorMax[i] != anchor || sizeDelta[i] != size || anchoredPosition[i] != position) {
+  if (anchorMin[i] != anchor || anchorMax[i] != anchor || sizeDelta[i] != size) {
+    MarkSizeChanged();
+  } else if (anchoredPosition[i] != position) {
     LayoutRebuilder::MarkLayoutForRebuild(*this);
   }
   anchorMin[i] = anchor;

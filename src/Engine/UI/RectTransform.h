@@ -9,14 +9,16 @@
 // place in the parent rectangle's local space. A move of the Transform made elsewhere (a
 // position tween) is taken into the anchored position the next time the RectTransform is
 // read or applied, so both views agree. Setters apply at once, to the element and to the
-// RectTransforms below it (their rectangles depend on this one); canvases apply the whole
-// tree again before events and before drawing, so a parent resized by other means catches up.
+// RectTransforms below it (their rectangles depend on this one), and note the change, so the
+// canvases lay out around it again before events and before drawing (a layout group above
+// re-arranges it).
 //
 // Add it before any graphic or layout component on the object, or get it with Of(), which
 // adds one when there is none. A parent without a RectTransform counts as a zero-size
 // rectangle at its origin.
 
 #include <array>
+#include <cstdint>
 #include <tuple>
 
 #include <glm/vec2.hpp>
@@ -90,6 +92,9 @@ class RectTransform : public Component {
   // Where the pivot is with a zero anchored position, in the parent's local space.
   glm::vec2 AnchorReference() const;
   glm::vec2 ParentSize() const;
+  // Notes a change of the anchors or the size delta: a layout change, and every kept size
+  // below may be stale.
+  void MarkSizeChanged();
 
   glm::vec2 anchorMin{0.5f};
   glm::vec2 anchorMax{0.5f};
@@ -100,6 +105,15 @@ class RectTransform : public Component {
   mutable glm::vec2 written{0.0f};
   mutable const Transform* writtenParent = nullptr;
   mutable bool applied = false;
+  // Size() as last worked out, with what it was worked out from: the scene's UI structure and
+  // rect-size counts (any parent's size or the parent itself changing moves one of them) and
+  // the element's own anchors and size delta. Reading a size walks up to the canvas otherwise.
+  mutable glm::vec2 keptSize{0.0f};
+  mutable glm::vec2 keptSpan{0.0f};
+  mutable glm::vec2 keptSizeDelta{0.0f};
+  mutable std::uint64_t keptStructure = 0;
+  mutable std::uint64_t keptSizes = 0;
+  mutable bool sizeKept = false;
 };
 
 }  // namespace Engine::UI

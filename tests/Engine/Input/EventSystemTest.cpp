@@ -441,4 +441,38 @@ TEST_F(RestingPointer, EnterAndExitFollowWhatComesAndGoesUnderIt) {
   EXPECT_EQ(journal, (Journal{"crate.enter"}));
 }
 
+// The raycaster keeps the canvas's ray-cast targets between casts; what comes over the
+// resting pointer, turns its raycast target on or off, or is reordered still decides what the
+// pointer is over.
+TEST_F(RestingPointer, KeptTargetsFollowTheGraphicsComingAndGoing) {
+  const auto hoveredBy = [this] { return Events().PrimaryPointer().PointerEnter.Get(); };
+  Engine::UI::RectTransform::Of(*button).SetAnchoredPosition({0, 0});
+  Step();
+  ASSERT_EQ(hoveredBy(), button);
+
+  Engine::UI::Image& cover = MakeImage(*button->GetParent(), "Cover", {100, 100}, {0, 0});
+  Engine::GameObject* covering = &cover.GetGameObject();
+  struct Case {
+    const char* Name;
+    std::function<void()> Change;
+    Engine::GameObject* Over;
+  };
+  const std::vector<Case> cases = {
+      {"made over it", [] {}, covering},
+      {"raycast target off", [&cover] { cover.SetRaycastTarget(false); }, button},
+      {"raycast target on", [&cover] { cover.SetRaycastTarget(true); }, covering},
+      {"moved under it", [&cover] { cover.GetTransform().SetAsFirstSibling(); }, button},
+      {"moved over it", [&cover] { cover.GetTransform().SetAsLastSibling(); }, covering},
+      {"disabled", [&cover] { cover.SetEnabled(false); }, button},
+      {"enabled", [&cover] { cover.SetEnabled(true); }, covering},
+      {"destroyed", [covering] { Engine::Object::Destroy(covering); }, button},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    c.Change();
+    Step(2);
+    EXPECT_EQ(hoveredBy(), c.Over);
+  }
+}
+
 }  // namespace

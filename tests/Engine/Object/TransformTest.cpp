@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtx/string_cast.hpp>
 
@@ -156,6 +160,63 @@ TEST_F(Transforms, LookAtTurnsForwardToTheTarget) {
   EXPECT_GT(camera.Up().y, 0.0f);
   camera.LookAt({0, 0, -10});  // straight down along the up axis
   EXPECT_TRUE(Near(camera.Forward(), {0, -1, 0}));
+}
+
+// The world matrix worked out again from the local values, the parent chain walked each time.
+glm::mat4 FreshWorld(const Transform& transform) {
+  const glm::mat4 local = glm::translate(glm::mat4(1.0f), transform.LocalPosition()) *
+                          glm::mat4_cast(transform.LocalRotation()) * glm::scale(glm::mat4(1.0f), transform.LocalScale());
+  const Transform* parent = transform.Parent();
+  return parent != nullptr ? FreshWorld(*parent) * local : local;
+}
+
+testing::AssertionResult SameMatrix(const glm::mat4& actual, const glm::mat4& expected) {
+  for (int c = 0; c < 4; ++c) {
+    if (glm::length(actual[c] - expected[c]) > Tolerance) {
+      return testing::AssertionFailure() << glm::to_string(actual) << " is not " << glm::to_string(expected);
+    }
+  }
+  return testing::AssertionSuccess();
+}
+
+// World matrices are kept between reads: each change above a transform, in any order with the
+// reads, must still show in it and in the objects below it.
+TEST_F(Transforms, KeptWorldMatricesFollowEveryChangeAbove) {
+  Transform& root = Make("Root").GetTransform();
+  Transform& middle = root.GetGameObject().CreateChild("Middle").GetTransform();
+  Transform& leaf = middle.GetGameObject().CreateChild("Leaf").GetTransform();
+  Transform& other = Make("Other").GetTransform();
+  other.SetLocalPosition({0, 5, 0});
+  other.SetLocalEulerAngles({0, 0, 30});
+  leaf.SetLocalPosition({1, 2, 3});
+  middle.SetLocalPosition({4, 0, 0});
+  struct Case {
+    const char* Name;
+    std::function<void()> Change;
+  };
+  const std::vector<Case> cases = {
+      {"root moved", [&] { root.SetLocalPosition({10, 0, 0}); }},
+      {"root turned", [&] { root.SetLocalEulerAngles({0, 90, 0}); }},
+      {"middle scaled", [&] { middle.SetLocalScale({2, 1, 3}); }},
+      {"leaf moved in the world", [&] { leaf.SetPosition({0, 1, 0}); }},
+      {"middle re-parented, world kept", [&] { middle.SetParent(&other, true); }},
+      {"other moved", [&] { other.SetLocalPosition({-3, 0, 1}); }},
+      {"middle re-parented, local kept", [&] { middle.SetParent(&root, false); }},
+      {"middle made a root", [&] { middle.SetParent(nullptr, false); }},
+      {"middle back under other", [&] { middle.SetParent(&other, false); }},
+      {"other turned", [&] { other.SetLocalRotation(Engine::EulerToQuat({10, 20, 30})); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    // Read before the change, so every matrix is kept when it happens.
+    for (const Transform* t : {&root, &middle, &leaf, &other}) (void)t->WorldToLocalMatrix();
+    c.Change();
+    for (const Transform* t : {&leaf, &middle, &root, &other}) {
+      EXPECT_TRUE(SameMatrix(t->LocalToWorldMatrix(), FreshWorld(*t))) << t->GetGameObject().GetName();
+      EXPECT_TRUE(SameMatrix(t->WorldToLocalMatrix(), glm::inverse(FreshWorld(*t)))) << t->GetGameObject().GetName();
+    }
+    EXPECT_TRUE(Near(leaf.Position(), glm::vec3(FreshWorld(leaf)[3])));
+  }
 }
 
 TEST(Euler, DegreesRoundTripAndOrder) {

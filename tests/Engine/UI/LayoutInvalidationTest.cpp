@@ -185,4 +185,75 @@ TEST(LayoutInvalidation, AChangeIsLaidOutInTheNextFrameAndThenTheLayoutRestsAgai
   }
 }
 
+// A second panel beside the column: a group with one item, which a tween has moved by hand.
+// Only a layout of the panel's group puts the item back in its place.
+struct MovedItem {
+  explicit MovedItem(ColumnScene& scene) {
+    auto& panel = RectTransform::Of(scene.canvas->GetGameObject().CreateChild("Panel"));
+    panel.SetSizeDelta({100, 100});
+    group = &panel.GetGameObject().AddComponent<VerticalLayoutGroup>();
+    item = &RectTransform::Of(panel.GetGameObject().CreateChild("Item"));
+    item->SetSizeDelta({10, 10});
+    item->GetGameObject().AddComponent<LayoutElement>().SetPreferredSize(Axis::Vertical, 20);
+    scene.Step(3);
+    laidOutX = item->GetTransform().LocalPosition().x;
+    item->GetTransform().SetLocalPosition(item->GetTransform().LocalPosition() + glm::vec3(7, 0, 0));
+  }
+  bool StillMoved() const { return item->GetTransform().LocalPosition().x == laidOutX + 7; }
+
+  VerticalLayoutGroup* group = nullptr;
+  RectTransform* item = nullptr;
+  float laidOutX = 0;
+};
+
+TEST(LayoutInvalidation, AChangeIsLaidOutAroundItselfOnly) {
+  struct Case {
+    const char* Name;
+    std::function<void(ColumnScene&, MovedItem&)> Change;
+    std::function<void(ColumnScene&)> Check;
+    bool LaysOutThePanel;
+  };
+  const std::vector<Case> cases = {
+      {"badge text", [](ColumnScene& s, MovedItem&) { s.badge->SetText("123456"); },
+       [](ColumnScene& s) { EXPECT_TRUE(Near(s.BadgeSize(), {60, 24})); }, false},
+      {"row of the column activated", [](ColumnScene& s, MovedItem&) { s.rows[2]->GetGameObject().SetActive(true); },
+       [](ColumnScene& s) { EXPECT_FLOAT_EQ(s.ColumnHeight(), 140); }, false},
+      {"row of the column resized",
+       [](ColumnScene& s, MovedItem&) { s.rows[0]->GetComponent<LayoutElement>()->SetPreferredSize(Axis::Vertical, 100); },
+       [](ColumnScene& s) { EXPECT_FLOAT_EQ(s.ColumnHeight(), 150); }, false},
+      {"panel's group changed", [](ColumnScene&, MovedItem& m) { m.group->SetSpacing(5); }, [](ColumnScene&) {}, true},
+      {"item's element changed",
+       [](ColumnScene&, MovedItem& m) { m.item->GetComponent<LayoutElement>()->SetPreferredSize(Axis::Vertical, 30); },
+       [](ColumnScene&) {}, true},
+      {"item's sibling added",
+       [](ColumnScene&, MovedItem& m) { RectTransform::Of(m.group->GetGameObject().CreateChild("Sibling")); },
+       [](ColumnScene&) {}, true},
+      {"screen resized", [](ColumnScene& s, MovedItem&) { s.app.GetScreen().SetSize(800, 600); },
+       [](ColumnScene&) {}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    ColumnScene scene;
+    MovedItem moved(scene);
+    const std::uint64_t full = scene.app.Canvases().FullLayoutPasses();
+    c.Change(scene, moved);
+    scene.Step(2);
+    c.Check(scene);
+    EXPECT_EQ(!moved.StillMoved(), c.LaysOutThePanel);
+    if (!c.LaysOutThePanel) {
+      EXPECT_EQ(scene.app.Canvases().FullLayoutPasses(), full);
+    }
+  }
+}
+
+// More changes in one frame than the canvases note are laid out all at once, and right.
+TEST(LayoutInvalidation, ManyChangesInAFrameLayOutEverything) {
+  ColumnScene scene;
+  for (int i = 0; i < 70; ++i) scene.AddRow("Extra" + std::to_string(i));
+  const std::uint64_t full = scene.app.Canvases().FullLayoutPasses();
+  scene.Step();
+  EXPECT_GT(scene.app.Canvases().FullLayoutPasses(), full);
+  EXPECT_FLOAT_EQ(scene.ColumnHeight(), 72 * 40 + 71 * 10);
+}
+
 }  // namespace

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "Engine/UI/CanvasScaler.h"
 #include "Engine/UI/UIFixture.h"
@@ -99,6 +101,47 @@ TEST_F(RectTransformTest, AResizedParentCarriesItsChildrenAlong) {
   EXPECT_TRUE(Near(stretched.Size(), {780, 580}));
   EXPECT_TRUE(Near(glm::vec2(corner.GetTransform().Position()), {390, 290}));
   EXPECT_TRUE(Near(corner.AnchoredPosition(), {-10, -10}));
+}
+
+// Sizes are kept between reads; every change above that moves one must show below it.
+TEST_F(RectTransformTest, KeptSizesFollowEveryChangeAbove) {
+  RectTransform& parent = MakeParent();
+  auto& middle = RectTransform::Of(parent.GetGameObject().CreateChild("Middle"));
+  middle.SetAnchorMin({0, 0});
+  middle.SetAnchorMax({0.5f, 1});
+  middle.SetSizeDelta({0, 0});
+  auto& leaf = RectTransform::Of(middle.GetGameObject().CreateChild("Leaf"));
+  leaf.SetAnchorMin({0, 0});
+  leaf.SetAnchorMax({1, 0.5f});
+  leaf.SetSizeDelta({-10, 0});
+  auto& other = RectTransform::Of(Make("Other"));
+  other.SetSizeDelta({80, 60});
+  struct Case {
+    const char* Name;
+    std::function<void()> Change;
+    glm::vec2 LeafSize;
+  };
+  const std::vector<Case> cases = {
+      {"as built", [] {}, {190, 150}},
+      {"parent resized", [&] { parent.SetSizeDelta({600, 100}); }, {290, 50}},
+      {"parent inset from an edge", [&] { parent.SetInsetAndSizeFromParentEdge(Engine::UI::Edge::Left, 0, 200); },
+       {90, 50}},
+      {"middle's anchors", [&] { middle.SetAnchorMax({1, 1}); }, {190, 50}},
+      {"middle's offsets", [&] { middle.SetOffsetMax(middle.OffsetMax() + glm::vec2(20, 40)); }, {210, 70}},
+      {"middle sized along its anchors", [&] { middle.SetSizeWithCurrentAnchors(Engine::UI::Axis::Vertical, 20); },
+       {210, 10}},
+      {"middle moved under another parent", [&] { middle.GetTransform().SetParent(&other.GetTransform(), false); },
+       {90, -10}},
+      {"other resized", [&] { other.SetSizeDelta({100, 100}); }, {110, 10}},
+      {"middle made a root", [&] { middle.GetTransform().SetParent(nullptr, false); }, {10, -40}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    (void)leaf.Size();  // kept before the change
+    c.Change();
+    EXPECT_TRUE(Near(leaf.Size(), c.LeafSize));
+    EXPECT_TRUE(Near(leaf.GetRect().Size(), c.LeafSize));
+  }
 }
 
 TEST_F(RectTransformTest, AMoveOfTheTransformBecomesTheAnchoredPosition) {
