@@ -315,6 +315,13 @@ std::optional<BotAction> OpenShopWindow(const ScreenState& screen, const RuleCon
   return Tap(*openers[context.Choose(openers.size())], "see what the window sells");
 }
 
+std::optional<BotAction> OpenShopAfterLoss(const ScreenState& screen, const RuleContext& context) {
+  if (!context.ArmyWaiting) return std::nullopt;
+  std::optional<BotAction> action = OpenShopWindow(screen, context);
+  if (action) action->Why = "the last attack was lost: " + action->Why;
+  return action;
+}
+
 std::optional<BotAction> BuyOrUpgradeBuilding(const ScreenState& screen, const RuleContext& context) {
   const std::optional<double> coins = CoinStock(screen);
   std::vector<const ScreenControl*> cheapest;
@@ -351,9 +358,14 @@ std::optional<BotAction> AssignWorker(const ScreenState& screen, const RuleConte
 }
 
 std::optional<BotAction> StartWave(const ScreenState& screen, const RuleContext& context) {
+  if (context.ArmyWaiting) return std::nullopt;
   // The button reacts only while units stand on the grid; in view, the bot counts them itself.
   if (screen.GridInView() && screen.Units.empty()) return std::nullopt;
-  if (FirstEqualPair(screen) || !SpawnButtons(screen, context).empty()) return std::nullopt;
+  if (FirstEqualPair(screen)) return std::nullopt;
+  // A locked kind shows its price, not spawns left: it waits for coins and holds no start.
+  for (const ScreenControl* button : SpawnButtons(screen, context)) {
+    if (!ShownPrice(*button)) return std::nullopt;
+  }
   for (const ScreenControl& control : screen.Controls) {
     const bool start = control.PathHas("Start") && (control.PathHas("Battle") || control.PathHas("Wave"));
     if (start && Pressable(control, context)) return Tap(control, "the army is ready");

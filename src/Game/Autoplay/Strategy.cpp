@@ -1,6 +1,7 @@
 #include "Game/Autoplay/Strategy.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace Game::Autoplay {
 
@@ -15,6 +16,7 @@ const std::vector<Strategy::NamedRule>& Strategy::Rules() {
       {"start wave", &StartWave, PressCooldown, false, true},
       {"buy upgrade", &BuyUpgrade, PressCooldown, true, true},
       {"close window", &CloseIdleWindow, PressCooldown, true, true},
+      {"open window after a loss", &OpenShopAfterLoss, WindowCooldown},
       {"buy building", &BuyOrUpgradeBuilding},
       {"assign worker", &AssignWorker, WorkerCooldown},
       {"open window", &OpenShopWindow, WindowCooldown},
@@ -39,6 +41,8 @@ std::optional<BotAction> Strategy::Decide(const ScreenState& screen) {
     return found != coolUntil.end() && found->second > now;
   };
   context.Choose = [this](std::size_t count) { return Choose(count); };
+  if (armyWaiting && now - waitingSince >= RetryPatience) armyWaiting = false;
+  context.ArmyWaiting = armyWaiting;
   const bool windowOpen = std::any_of(screen.Controls.begin(), screen.Controls.end(), [](const ScreenControl& control) {
     return control.OnScreen && control.Name() == "Close";
   });
@@ -51,6 +55,15 @@ std::optional<BotAction> Strategy::Decide(const ScreenState& screen) {
     if (!action) continue;
     if (!action->Target.empty()) {
       coolUntil[action->Target] = now + rule.Cooldown;
+    }
+    const std::string_view name = rule.Name;
+    if (name == "start wave") {
+      armyWaiting = true;
+      waitingSince = now;
+    } else if (name == "continue after location" || name == "unlock kind" ||
+               (name == "buy upgrade" && !ContainsWord(action->Target, "worker"))) {
+      // A hired worker makes coins, not a stronger army.
+      armyWaiting = false;
     }
     action->Why = std::string(rule.Name) + ": " + action->Why;
     return action;

@@ -11,6 +11,10 @@
 // While a window is open (a Close shows) only the rules that deal with windows are asked: a
 // press meant for the camp or the grid would land on the window instead.
 //
+// A lost attack is not repeated with the same army: after the bot presses the start, the next
+// start waits until it has bought the army something (a statistic, a limit, a kind) or until
+// RetryPatience has passed, and meanwhile the shop windows are opened before the camp spends.
+//
 // Order, most urgent first: move on after a completed location, follow the tutorial's
 // pointer, merge equal units, spawn, start the wave when the army is ready, buy upgrades,
 // close a window with nothing left to buy, buy or upgrade buildings, hire and assign workers,
@@ -44,6 +48,9 @@ class Strategy {
   static constexpr double TutorialCooldown = 6.0;
   // After a pointer goes, the tutorial may show its next one: a player waits that long.
   static constexpr double TutorialPause = 3.0;
+  // The longest the army waits after a start for a purchase: with nothing affordable, the
+  // fight's own rewards are the way on.
+  static constexpr double RetryPatience = 60.0;
 
   explicit Strategy(std::uint64_t seed);
 
@@ -70,6 +77,9 @@ class Strategy {
   std::map<std::string, double> coolUntil;
   double now = 0;
   double lastPointer = -1e9;
+  // Set by a start press, cleared by a purchase for the army, a new location or patience.
+  bool armyWaiting = false;
+  double waitingSince = 0;
 };
 
 }  // namespace Game::Autoplay

@@ -9,6 +9,7 @@
 #include "Engine/Application.h"
 #include "Engine/Assets/AssetRegistry.h"
 #include "Game/Battle/Data/BattleEntitiesInfo.h"
+#include "Game/Battle/Data/BattleUnitsSpawnCountInfo.h"
 #include "Game/Battle/Data/BattleWavesInfo.h"
 #include "Game/Core/Controller/Balance.h"
 #include "Game/Economy/Data/KeyValueItem.h"
@@ -221,6 +222,25 @@ TEST_F(ShippedTycoon, LaterCampsOpenOnTheirFirstWavesRewards) {
     const double cycles = coinsOf(level0->Price) / level0->Amount;
     EXPECT_GT(cycles, 5.0);
     EXPECT_LT(cycles, 12.0);
+  }
+}
+
+// The limits window sells spawn allowances for the same stock the camp fills: an allowance asking
+// for a product the location does not make can never be bought, and the levels above it are
+// out of reach.
+TEST_F(ShippedTycoon, SpawnAllowancesAskOnlyForTheLocationsProducts) {
+  ASSERT_NE(buildings, nullptr);
+  auto* spawn = balance->Get<Game::Battle::Data::BattleUnitsSpawnCountInfo>();
+  ASSERT_NE(spawn, nullptr);
+  ASSERT_EQ(spawn->LocationUnitsSpawnInfos().size(), 5u);
+  for (const auto& location : spawn->LocationUnitsSpawnInfos()) {
+    for (const auto& kind : location.CollectionSpawnInfos) {
+      for (const auto& step : kind.SpawnInfos) {
+        ExpectObtainable(step.Price, location.Location,
+                         kind.Collection + " allowance " + std::to_string(step.Count) + " in location " +
+                             std::to_string(location.Location));
+      }
+    }
   }
 }
 
