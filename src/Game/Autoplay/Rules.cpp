@@ -120,6 +120,14 @@ std::vector<std::string> LoneKinds(const ScreenState& screen) {
   return kinds;
 }
 
+// A building panel's worker plus whose "n/m" beside it has room (n below m).
+bool HasWorkerRoom(const ScreenState& screen, const ScreenControl& control) {
+  if (!control.PathHas("Building Panel") || control.Name() != "Plus") return false;
+  const std::string panel = control.Path.substr(0, control.Path.rfind('/'));
+  const auto counter = Counter(screen.LabelText(panel + "/Count"));
+  return !counter || counter->first < counter->second;
+}
+
 }  // namespace RuleHelpers
 
 using namespace RuleHelpers;
@@ -148,6 +156,15 @@ std::optional<BotAction> PanToGrid(const ScreenState& screen, const RuleContext&
   action.Target = "pan:grid";
   action.Why = "the army's grid is out of view";
   return action;
+}
+
+int PlacedWorkers(const ScreenState& screen) {
+  int placed = 0;
+  for (const ScreenLabel& label : screen.Labels) {
+    if (!ContainsWord(label.Path, "Building Panel") || !label.Path.ends_with("/Workers/Count")) continue;
+    if (const auto counter = Counter(label.Text)) placed += counter->first;
+  }
+  return placed;
 }
 
 std::optional<double> CoinStock(const ScreenState& screen) {
@@ -346,12 +363,7 @@ std::optional<BotAction> BuyOrUpgradeBuilding(const ScreenState& screen, const R
 std::optional<BotAction> AssignWorker(const ScreenState& screen, const RuleContext& context) {
   std::vector<const ScreenControl*> plus;
   for (const ScreenControl& control : screen.Controls) {
-    if (!control.PathHas("Building Panel") || control.Name() != "Plus" || !Pressable(control, context)) continue;
-    // The panel's "n/m" beside the plus: no room once n reaches m.
-    const std::string panel = control.Path.substr(0, control.Path.rfind('/'));
-    const auto counter = Counter(screen.LabelText(panel + "/Count"));
-    if (counter && counter->first >= counter->second) continue;
-    plus.push_back(&control);
+    if (Pressable(control, context) && HasWorkerRoom(screen, control)) plus.push_back(&control);
   }
   if (plus.empty()) return std::nullopt;
   return Tap(*plus[context.Choose(plus.size())], "a building with room for a worker");
@@ -381,10 +393,10 @@ std::optional<BotAction> PanTowardsWork(const ScreenState& screen, const RuleCon
   const std::optional<double> coins = CoinStock(screen);
   std::vector<const ScreenControl*> away;
   for (const ScreenControl& control : screen.Controls) {
-    if (IsBuildingButton(control) && !control.OnScreen && control.Interactable && ShownPrice(control) &&
-        Affordable(control, coins) && !context.IsCooling("pan:" + control.Path)) {
-      away.push_back(&control);
-    }
+    if (control.OnScreen || !control.Interactable || context.IsCooling("pan:" + control.Path)) continue;
+    const bool buy = IsBuildingButton(control) && ShownPrice(control) && Affordable(control, coins);
+    const bool place = context.WorkerWaiting && HasWorkerRoom(screen, control);
+    if (buy || place) away.push_back(&control);
   }
   if (away.empty()) return std::nullopt;
   const ScreenControl& target = *away[context.Choose(away.size())];

@@ -32,6 +32,9 @@ struct RuleContext {
   // The last attack was lost and nothing has made the army stronger since: the start waits
   // while the shop windows are looked into first.
   bool ArmyWaiting = false;
+  // A worker was hired in the upgrade window and has not been sent to a building yet: the pan
+  // seeks a panel whose plus has room for it.
+  bool WorkerWaiting = false;
 };
 
 using Rule = std::optional<BotAction> (*)(const ScreenState&, const RuleContext&);
@@ -63,11 +66,14 @@ std::optional<BotAction> AssignWorker(const ScreenState& screen, const RuleConte
 // The start button, once the army is ready: units on the grid, nothing left to merge, no
 // spawn left to take, and not while the army waits to be made stronger after a loss.
 std::optional<BotAction> StartWave(const ScreenState& screen, const RuleContext& context);
-// A building panel whose price the coins pay is off screen: pan the camera towards it.
+// A building panel whose price the coins pay is off screen, or a plus with room while a hired
+// worker waits for one: pan the camera towards it.
 std::optional<BotAction> PanTowardsWork(const ScreenState& screen, const RuleContext& context);
 // Nothing else to do and the merge grid out of view: pan towards it.
 std::optional<BotAction> PanToGrid(const ScreenState& screen, const RuleContext& context);
 
+// The workers the building panels' "n/m" counters show at work, summed.
+int PlacedWorkers(const ScreenState& screen);
 // The coins the coin panel shows, if it shows them.
 std::optional<double> CoinStock(const ScreenState& screen);
 // A building panel's main button (its name says Button and it lies under a BuildingUI).

@@ -43,6 +43,10 @@ std::optional<BotAction> Strategy::Decide(const ScreenState& screen) {
   context.Choose = [this](std::size_t count) { return Choose(count); };
   if (armyWaiting && now - waitingSince >= RetryPatience) armyWaiting = false;
   context.ArmyWaiting = armyWaiting;
+  // A plus pressed while the new worker still walks in does nothing: it waits until a panel
+  // counts one more at work, or gives up after a while (a hire the stock did not pay).
+  if (workerWaiting && (PlacedWorkers(screen) > placedAtHire || now - hiredAt >= HirePatience)) workerWaiting = false;
+  context.WorkerWaiting = workerWaiting;
   const bool windowOpen = std::any_of(screen.Controls.begin(), screen.Controls.end(), [](const ScreenControl& control) {
     return control.OnScreen && control.Name() == "Close";
   });
@@ -60,11 +64,15 @@ std::optional<BotAction> Strategy::Decide(const ScreenState& screen) {
     if (name == "start wave") {
       armyWaiting = true;
       waitingSince = now;
-    } else if (name == "continue after location" || name == "unlock kind" ||
-               (name == "buy upgrade" && !ContainsWord(action->Target, "worker"))) {
-      // A hired worker makes coins, not a stronger army.
+    } else if (name == "buy upgrade" && ContainsWord(action->Target, "worker")) {
+      // A hired worker makes coins, not a stronger army; it stands idle until a plus sends it.
+      workerWaiting = true;
+      hiredAt = now;
+      placedAtHire = PlacedWorkers(screen);
+    } else if (name == "continue after location" || name == "unlock kind" || name == "buy upgrade") {
       armyWaiting = false;
     }
+    if (name == "continue after location") workerWaiting = false;
     action->Why = std::string(rule.Name) + ": " + action->Why;
     return action;
   }

@@ -50,7 +50,9 @@ class Strategy {
   static constexpr double TutorialPause = 3.0;
   // The longest the army waits after a start for a purchase: with nothing affordable, the
   // fight's own rewards are the way on.
-  static constexpr double RetryPatience = 60.0;
+  static constexpr double RetryPatience = 150.0;
+  // How long a hired worker is sought a place for.
+  static constexpr double HirePatience = 60.0;
 
   explicit Strategy(std::uint64_t seed);
 
@@ -80,6 +82,10 @@ class Strategy {
   // Set by a start press, cleared by a purchase for the army, a new location or patience.
   bool armyWaiting = false;
   double waitingSince = 0;
+  // Set by hiring in the upgrade window, cleared once a panel counts one more worker at work.
+  bool workerWaiting = false;
+  double hiredAt = 0;
+  int placedAtHire = 0;
 };
 
 }  // namespace Game::Autoplay
