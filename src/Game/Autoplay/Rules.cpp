@@ -120,11 +120,42 @@ std::vector<std::string> LoneKinds(const ScreenState& screen) {
   return kinds;
 }
 
-// A building panel's worker plus whose "n/m" beside it has room (n below m).
+// The "n/m" of workers beside a building panel's plus or minus.
+std::optional<std::pair<int, int>> PanelWorkers(const ScreenState& screen, const ScreenControl& control) {
+  const std::string workers = control.Path.substr(0, control.Path.rfind('/'));
+  return Counter(screen.LabelText(workers + "/Count"));
+}
+
+// A panel whose building stands: its main button no longer offers to buy it.
+bool PanelBuilt(const ScreenState& screen, const ScreenControl& control) {
+  const std::size_t at = control.Path.rfind("/Workers/");
+  if (at == std::string::npos) return false;
+  const std::string button = control.Path.substr(0, at) + "/Button";
+  for (const ScreenControl& other : screen.Controls) {
+    if (other.Path == button) return !other.TextHas("Buy");
+  }
+  return false;
+}
+
+bool IsWorkerControl(const ScreenControl& control, std::string_view name) {
+  return control.PathHas("Building Panel") && control.Name() == name;
+}
+
+// A built building with nobody at work: the stock it makes never grows until a worker goes there.
+bool IsIdleBuilding(const ScreenState& screen, const ScreenControl& plus) {
+  if (!IsWorkerControl(plus, "Plus") || !plus.Interactable || !PanelBuilt(screen, plus)) return false;
+  const auto counter = PanelWorkers(screen, plus);
+  return counter && counter->first == 0 && counter->second > 0;
+}
+
+// A building panel's worker plus whose "n/m" beside it has room (n below m). While a built
+// building stands idle, only its plus counts: a worker sent elsewhere leaves it idle for good.
 bool HasWorkerRoom(const ScreenState& screen, const ScreenControl& control) {
-  if (!control.PathHas("Building Panel") || control.Name() != "Plus") return false;
-  const std::string panel = control.Path.substr(0, control.Path.rfind('/'));
-  const auto counter = Counter(screen.LabelText(panel + "/Count"));
+  if (!IsWorkerControl(control, "Plus")) return false;
+  const bool anyIdle = std::any_of(screen.Controls.begin(), screen.Controls.end(),
+                                   [&](const ScreenControl& other) { return IsIdleBuilding(screen, other); });
+  if (anyIdle) return IsIdleBuilding(screen, control);
+  const auto counter = PanelWorkers(screen, control);
   return !counter || counter->first < counter->second;
 }
 
@@ -367,6 +398,19 @@ std::optional<BotAction> AssignWorker(const ScreenState& screen, const RuleConte
   }
   if (plus.empty()) return std::nullopt;
   return Tap(*plus[context.Choose(plus.size())], "a building with room for a worker");
+}
+
+std::optional<BotAction> MoveWorkerToIdleBuilding(const ScreenState& screen, const RuleContext& context) {
+  if (context.WorkerWaiting) return std::nullopt;
+  const bool anyIdle = std::any_of(screen.Controls.begin(), screen.Controls.end(),
+                                   [&](const ScreenControl& control) { return IsIdleBuilding(screen, control); });
+  if (!anyIdle) return std::nullopt;
+  for (const ScreenControl& control : screen.Controls) {
+    if (!IsWorkerControl(control, "Minus") || !Pressable(control, context)) continue;
+    const auto counter = PanelWorkers(screen, control);
+    if (counter && counter->first >= 2) return Tap(control, "take a worker off for a building with none");
+  }
+  return std::nullopt;
 }
 
 std::optional<BotAction> StartWave(const ScreenState& screen, const RuleContext& context) {

@@ -63,6 +63,9 @@ std::optional<BotAction> OpenShopAfterLoss(const ScreenState& screen, const Rule
 std::optional<BotAction> BuyOrUpgradeBuilding(const ScreenState& screen, const RuleContext& context);
 // A built building's worker plus button: hire or assign a worker.
 std::optional<BotAction> AssignWorker(const ScreenState& screen, const RuleContext& context);
+// A built building has no worker and no free one is waiting: take one off a building that has
+// two or more (its minus), so the next plus sends it to the idle one.
+std::optional<BotAction> MoveWorkerToIdleBuilding(const ScreenState& screen, const RuleContext& context);
 // The start button, once the army is ready: units on the grid, nothing left to merge, no
 // spawn left to take, and not while the army waits to be made stronger after a loss.
 std::optional<BotAction> StartWave(const ScreenState& screen, const RuleContext& context);

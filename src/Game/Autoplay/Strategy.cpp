@@ -1,6 +1,7 @@
 #include "Game/Autoplay/Strategy.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string_view>
 
 namespace Game::Autoplay {
@@ -19,6 +20,7 @@ const std::vector<Strategy::NamedRule>& Strategy::Rules() {
       {"open window after a loss", &OpenShopAfterLoss, WindowCooldown},
       {"buy building", &BuyOrUpgradeBuilding},
       {"assign worker", &AssignWorker, WorkerCooldown},
+      {"move worker", &MoveWorkerToIdleBuilding, WorkerCooldown},
       {"open window", &OpenShopWindow, WindowCooldown},
       {"unlock kind", &UnlockKind},
       {"pan", &PanTowardsWork, PanCooldown, false, true},
@@ -26,6 +28,12 @@ const std::vector<Strategy::NamedRule>& Strategy::Rules() {
   };
   return rules;
 }
+
+double Strategy::RetryWaitAfter(int losses) {
+  return RetryWait * std::pow(RetryGrowth, std::clamp(losses, 1, 6) - 1);
+}
+
+double Strategy::RetryPatienceAfter(int losses) { return std::max(RetryPatience, 2 * RetryWaitAfter(losses)); }
 
 std::size_t Strategy::Choose(std::size_t count) {
   if (count <= 1) return 0;
@@ -41,7 +49,12 @@ std::optional<BotAction> Strategy::Decide(const ScreenState& screen) {
     return found != coolUntil.end() && found->second > now;
   };
   context.Choose = [this](std::size_t count) { return Choose(count); };
-  if (armyWaiting && now - waitingSince >= RetryPatience) armyWaiting = false;
+  if (armyWaiting) {
+    const double waited = now - waitingSince;
+    if ((boughtSinceStart && waited >= RetryWaitAfter(lossesOnWave)) || waited >= RetryPatienceAfter(lossesOnWave)) {
+      armyWaiting = false;
+    }
+  }
   context.ArmyWaiting = armyWaiting;
   // A plus pressed while the new worker still walks in does nothing: it waits until a panel
   // counts one more at work, or gives up after a while (a hire the stock did not pay).
@@ -62,15 +75,27 @@ std::optional<BotAction> Strategy::Decide(const ScreenState& screen) {
     }
     const std::string_view name = rule.Name;
     if (name == "start wave") {
+      // The same wave as the last start: that attack was lost.
+      lossesOnWave = screen.WavesWon >= 0 && screen.WavesWon == startedAtWave ? lossesOnWave + 1 : 1;
+      startedAtWave = screen.WavesWon;
       armyWaiting = true;
+      boughtSinceStart = false;
       waitingSince = now;
     } else if (name == "buy upgrade" && ContainsWord(action->Target, "worker")) {
       // A hired worker makes coins, not a stronger army; it stands idle until a plus sends it.
       workerWaiting = true;
       hiredAt = now;
       placedAtHire = PlacedWorkers(screen);
-    } else if (name == "continue after location" || name == "unlock kind" || name == "buy upgrade") {
+    } else if (name == "move worker") {
+      // The worker taken off counts as placed again once a plus has sent it on.
+      workerWaiting = true;
+      hiredAt = now;
+      placedAtHire = PlacedWorkers(screen) - 1;
+    } else if (name == "unlock kind" || name == "buy upgrade") {
+      boughtSinceStart = true;
+    } else if (name == "continue after location") {
       armyWaiting = false;
+      startedAtWave = -1;
     }
     if (name == "continue after location") workerWaiting = false;
     action->Why = std::string(rule.Name) + ": " + action->Why;

@@ -12,8 +12,10 @@
 // press meant for the camp or the grid would land on the window instead.
 //
 // A lost attack is not repeated with the same army: after the bot presses the start, the next
-// start waits until it has bought the army something (a statistic, a limit, a kind) or until
-// RetryPatience has passed, and meanwhile the shop windows are opened before the camp spends.
+// start waits until it has bought the army something (a statistic, a limit, a kind) and the
+// wait for this wave has passed, or until the patience has run out; meanwhile the shop windows
+// are opened before the camp spends. Each further loss on the same wave (the wave bar shows no
+// new mark) makes the wait half as long again, as a player who keeps losing saves up longer.
 //
 // Order, most urgent first: move on after a completed location, follow the tutorial's
 // pointer, merge equal units, spawn, start the wave when the army is ready, buy upgrades,
@@ -50,7 +52,12 @@ class Strategy {
   static constexpr double TutorialPause = 3.0;
   // The longest the army waits after a start for a purchase: with nothing affordable, the
   // fight's own rewards are the way on.
+  static constexpr double RetryWait = 30.0;
+  static constexpr double RetryGrowth = 1.5;
   static constexpr double RetryPatience = 150.0;
+  // The wait and the patience after the n-th loss in a row on one wave (n from 1).
+  static double RetryWaitAfter(int losses);
+  static double RetryPatienceAfter(int losses);
   // How long a hired worker is sought a place for.
   static constexpr double HirePatience = 60.0;
 
@@ -82,6 +89,10 @@ class Strategy {
   // Set by a start press, cleared by a purchase for the army, a new location or patience.
   bool armyWaiting = false;
   double waitingSince = 0;
+  bool boughtSinceStart = false;
+  // Starts pressed on the wave the last start was pressed on, and which one that was.
+  int lossesOnWave = 0;
+  int startedAtWave = -1;
   // Set by hiring in the upgrade window, cleared once a panel counts one more worker at work.
   bool workerWaiting = false;
   double hiredAt = 0;
