@@ -182,8 +182,8 @@ TEST_F(ShippedTycoon, FirstUpgradesComeWithinMinutesOfTheTutorial) {
 }
 
 // The stock is emptied between locations and the tutorial runs only once, so from location 2 on
-// the camp opens on battle rewards: the first wave pays for the first building, the first two
-// for it and the first worker; the first upgrades then come at the pace of location 1.
+// the camp opens on battle rewards: the opening wave pays for the first building and the first
+// worker; the first upgrades then come at the pace of location 1.
 TEST_F(ShippedTycoon, LaterCampsOpenOnTheirFirstWavesRewards) {
   ASSERT_NE(buildings, nullptr);
   ASSERT_NE(workers, nullptr);
@@ -214,8 +214,9 @@ TEST_F(ShippedTycoon, LaterCampsOpenOnTheirFirstWavesRewards) {
     const double building = coinsOf(first.Ranks.front().Price);
     std::vector<KeyValueItem> worker;
     ASSERT_TRUE(workers->TryGetPrice(location, 1, worker));
-    EXPECT_LE(building, reward[0]);
-    EXPECT_LE(building + coinsOf(worker), reward[0] + reward[1]);
+    // The opening wave alone pays both: the next one is not won before the camp makes coins.
+    EXPECT_LE(building + coinsOf(worker), reward[0]);
+    EXPECT_LT(reward[0], reward[1]);
     // One worker earns the first upgrade in as many cycles as in location 1 (8), give or take.
     const LevelInfo* level0 = nullptr;
     ASSERT_TRUE(first.TryGetLevelInfo(0, level0));
