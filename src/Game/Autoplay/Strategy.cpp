@@ -30,7 +30,7 @@ const std::vector<Strategy::NamedRule>& Strategy::Rules() {
 }
 
 double Strategy::RetryWaitAfter(int losses) {
-  return RetryWait * std::pow(RetryGrowth, std::clamp(losses, 1, 6) - 1);
+  return RetryWait * std::pow(RetryGrowth, std::clamp(losses, 1, RetryDoublings + 1) - 1);
 }
 
 double Strategy::RetryPatienceAfter(int losses) { return std::max(RetryPatience, 2 * RetryWaitAfter(losses)); }

@@ -15,7 +15,7 @@
 // start waits until it has bought the army something (a statistic, a limit, a kind) and the
 // wait for this wave has passed, or until the patience has run out; meanwhile the shop windows
 // are opened before the camp spends. Each further loss on the same wave (the wave bar shows no
-// new mark) makes the wait half as long again, as a player who keeps losing saves up longer.
+// new mark) doubles the wait, up to a limit, as a player who keeps losing saves up longer.
 //
 // Order, most urgent first: move on after a completed location, follow the tutorial's
 // pointer, merge equal units, spawn, start the wave when the army is ready, buy upgrades,
@@ -53,7 +53,10 @@ class Strategy {
   // The longest the army waits after a start for a purchase: with nothing affordable, the
   // fight's own rewards are the way on.
   static constexpr double RetryWait = 30.0;
-  static constexpr double RetryGrowth = 1.5;
+  static constexpr double RetryGrowth = 2.0;
+  // The wait grows this many times at most (to 240 s): longer, and a wave the economy has long
+  // made winnable waits for nothing.
+  static constexpr int RetryDoublings = 3;
   static constexpr double RetryPatience = 150.0;
   // The wait and the patience after the n-th loss in a row on one wave (n from 1).
   static double RetryWaitAfter(int losses);
