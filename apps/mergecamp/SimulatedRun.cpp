@@ -65,6 +65,7 @@ RunResult PlayRun(const RunSettings& run) {
   int wave = 0;
   int attempts = 0;
   double locationStart = 0;
+  int completedLocation = 0;
   const auto look = [&] {
     const auto progress = Game::Autoplay::PlayProgress::Read(app);
     const double now = time.TimeSinceStart();
@@ -74,9 +75,17 @@ RunResult PlayRun(const RunSettings& run) {
       wave = progress.Wave;
       locationStart = now;
     }
-    if (progress.Location != location) {
+    // The popup marks the location won; the last location has no next one to move on to.
+    if (progress.LocationComplete && progress.Location == location && completedLocation != location) {
       result.Waves.push_back({location, wave, std::max(attempts, 1), true});
       result.Completed.push_back({location, now - locationStart});
+      completedLocation = location;
+    }
+    if (progress.Location != location) {
+      if (completedLocation != location) {
+        result.Waves.push_back({location, wave, std::max(attempts, 1), true});
+        result.Completed.push_back({location, now - locationStart});
+      }
       location = progress.Location;
       wave = progress.Wave;
       attempts = progress.Attempts;
@@ -103,7 +112,7 @@ RunResult PlayRun(const RunSettings& run) {
   }
   look();
   // The wave it was on when time ran out: the first one it could not win in the limit.
-  if (location != 0) result.Waves.push_back({location, wave, attempts, false});
+  if (location != 0 && completedLocation != location) result.Waves.push_back({location, wave, attempts, false});
   result.Seconds = time.TimeSinceStart();
   result.FinalLocation = location;
   result.FinalWave = wave;

@@ -6,6 +6,7 @@
 
 #include "Engine/DI/Scope.h"
 #include "Engine/Scene/SceneManager.h"
+#include "Game/Battle/UI/LevelCompletePopup.h"
 #include "Game/Data/ProgressSlot.h"
 #include "Game/Economy/Data/EconomySlot.h"
 #include "Game/Merge/ViewController/MergeCell.h"
@@ -32,6 +33,10 @@ PlayProgress PlayProgress::Read(Engine::Application& app) {
       for (const auto& [id, amount] : slot->Resources) if (amount != nullptr) progress.Stock[id] = amount->Value();
     }
     if (const auto* slot = storage->Get<Tycoon::Data::TycoonSlot>()) progress.Workers = slot->Workers.GetWorkersCount();
+  }
+  for (const auto* popup : app.Scenes().FindObjectsOfType<Battle::UI::LevelCompletePopup>()) {
+    const Engine::GameObject* window = popup->Popup();
+    if (window != nullptr && window->ActiveInHierarchy()) progress.LocationComplete = true;
   }
   for (const auto* grid : app.Scenes().FindObjectsOfType<Merge::ViewController::MergeGridViewController>()) {
     for (const auto* cell : grid->Cells()) {

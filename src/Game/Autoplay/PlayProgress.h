@@ -19,6 +19,8 @@ struct PlayProgress {
   std::map<std::string, double> Stock;
   int Workers = 0;
   int Units = 0;
+  // The location-complete popup is up: the location is won, whether or not a next one follows.
+  bool LocationComplete = false;
 
   // The game's state now; zeros where the records are not there yet (the first frames).
   static PlayProgress Read(Engine::Application& app);

@@ -120,6 +120,45 @@ std::vector<std::string> LoneKinds(const ScreenState& screen) {
   return kinds;
 }
 
+// The "n/m" of workers beside a building panel's plus or minus.
+std::optional<std::pair<int, int>> PanelWorkers(const ScreenState& screen, const ScreenControl& control) {
+  const std::string workers = control.Path.substr(0, control.Path.rfind('/'));
+  return Counter(screen.LabelText(workers + "/Count"));
+}
+
+// A panel whose building stands: its main button no longer offers to buy it.
+bool PanelBuilt(const ScreenState& screen, const ScreenControl& control) {
+  const std::size_t at = control.Path.rfind("/Workers/");
+  if (at == std::string::npos) return false;
+  const std::string button = control.Path.substr(0, at) + "/Button";
+  for (const ScreenControl& other : screen.Controls) {
+    if (other.Path == button) return !other.TextHas("Buy");
+  }
+  return false;
+}
+
+bool IsWorkerControl(const ScreenControl& control, std::string_view name) {
+  return control.PathHas("Building Panel") && control.Name() == name;
+}
+
+// A built building with nobody at work: the stock it makes never grows until a worker goes there.
+bool IsIdleBuilding(const ScreenState& screen, const ScreenControl& plus) {
+  if (!IsWorkerControl(plus, "Plus") || !plus.Interactable || !PanelBuilt(screen, plus)) return false;
+  const auto counter = PanelWorkers(screen, plus);
+  return counter && counter->first == 0 && counter->second > 0;
+}
+
+// A building panel's worker plus whose "n/m" beside it has room (n below m). While a built
+// building stands idle, only its plus counts: a worker sent elsewhere leaves it idle for good.
+bool HasWorkerRoom(const ScreenState& screen, const ScreenControl& control) {
+  if (!IsWorkerControl(control, "Plus")) return false;
+  const bool anyIdle = std::any_of(screen.Controls.begin(), screen.Controls.end(),
+                                   [&](const ScreenControl& other) { return IsIdleBuilding(screen, other); });
+  if (anyIdle) return IsIdleBuilding(screen, control);
+  const auto counter = PanelWorkers(screen, control);
+  return !counter || counter->first < counter->second;
+}
+
 }  // namespace RuleHelpers
 
 using namespace RuleHelpers;
@@ -148,6 +187,15 @@ std::optional<BotAction> PanToGrid(const ScreenState& screen, const RuleContext&
   action.Target = "pan:grid";
   action.Why = "the army's grid is out of view";
   return action;
+}
+
+int PlacedWorkers(const ScreenState& screen) {
+  int placed = 0;
+  for (const ScreenLabel& label : screen.Labels) {
+    if (!ContainsWord(label.Path, "Building Panel") || !label.Path.ends_with("/Workers/Count")) continue;
+    if (const auto counter = Counter(label.Text)) placed += counter->first;
+  }
+  return placed;
 }
 
 std::optional<double> CoinStock(const ScreenState& screen) {
@@ -315,6 +363,13 @@ std::optional<BotAction> OpenShopWindow(const ScreenState& screen, const RuleCon
   return Tap(*openers[context.Choose(openers.size())], "see what the window sells");
 }
 
+std::optional<BotAction> OpenShopAfterLoss(const ScreenState& screen, const RuleContext& context) {
+  if (!context.ArmyWaiting) return std::nullopt;
+  std::optional<BotAction> action = OpenShopWindow(screen, context);
+  if (action) action->Why = "the last attack was lost: " + action->Why;
+  return action;
+}
+
 std::optional<BotAction> BuyOrUpgradeBuilding(const ScreenState& screen, const RuleContext& context) {
   const std::optional<double> coins = CoinStock(screen);
   std::vector<const ScreenControl*> cheapest;
@@ -339,21 +394,34 @@ std::optional<BotAction> BuyOrUpgradeBuilding(const ScreenState& screen, const R
 std::optional<BotAction> AssignWorker(const ScreenState& screen, const RuleContext& context) {
   std::vector<const ScreenControl*> plus;
   for (const ScreenControl& control : screen.Controls) {
-    if (!control.PathHas("Building Panel") || control.Name() != "Plus" || !Pressable(control, context)) continue;
-    // The panel's "n/m" beside the plus: no room once n reaches m.
-    const std::string panel = control.Path.substr(0, control.Path.rfind('/'));
-    const auto counter = Counter(screen.LabelText(panel + "/Count"));
-    if (counter && counter->first >= counter->second) continue;
-    plus.push_back(&control);
+    if (Pressable(control, context) && HasWorkerRoom(screen, control)) plus.push_back(&control);
   }
   if (plus.empty()) return std::nullopt;
   return Tap(*plus[context.Choose(plus.size())], "a building with room for a worker");
 }
 
+std::optional<BotAction> MoveWorkerToIdleBuilding(const ScreenState& screen, const RuleContext& context) {
+  if (context.WorkerWaiting) return std::nullopt;
+  const bool anyIdle = std::any_of(screen.Controls.begin(), screen.Controls.end(),
+                                   [&](const ScreenControl& control) { return IsIdleBuilding(screen, control); });
+  if (!anyIdle) return std::nullopt;
+  for (const ScreenControl& control : screen.Controls) {
+    if (!IsWorkerControl(control, "Minus") || !Pressable(control, context)) continue;
+    const auto counter = PanelWorkers(screen, control);
+    if (counter && counter->first >= 2) return Tap(control, "take a worker off for a building with none");
+  }
+  return std::nullopt;
+}
+
 std::optional<BotAction> StartWave(const ScreenState& screen, const RuleContext& context) {
+  if (context.ArmyWaiting) return std::nullopt;
   // The button reacts only while units stand on the grid; in view, the bot counts them itself.
   if (screen.GridInView() && screen.Units.empty()) return std::nullopt;
-  if (FirstEqualPair(screen) || !SpawnButtons(screen, context).empty()) return std::nullopt;
+  if (FirstEqualPair(screen)) return std::nullopt;
+  // A locked kind shows its price, not spawns left: it waits for coins and holds no start.
+  for (const ScreenControl* button : SpawnButtons(screen, context)) {
+    if (!ShownPrice(*button)) return std::nullopt;
+  }
   for (const ScreenControl& control : screen.Controls) {
     const bool start = control.PathHas("Start") && (control.PathHas("Battle") || control.PathHas("Wave"));
     if (start && Pressable(control, context)) return Tap(control, "the army is ready");
@@ -369,10 +437,10 @@ std::optional<BotAction> PanTowardsWork(const ScreenState& screen, const RuleCon
   const std::optional<double> coins = CoinStock(screen);
   std::vector<const ScreenControl*> away;
   for (const ScreenControl& control : screen.Controls) {
-    if (IsBuildingButton(control) && !control.OnScreen && control.Interactable && ShownPrice(control) &&
-        Affordable(control, coins) && !context.IsCooling("pan:" + control.Path)) {
-      away.push_back(&control);
-    }
+    if (control.OnScreen || !control.Interactable || context.IsCooling("pan:" + control.Path)) continue;
+    const bool buy = IsBuildingButton(control) && ShownPrice(control) && Affordable(control, coins);
+    const bool place = context.WorkerWaiting && HasWorkerRoom(screen, control);
+    if (buy || place) away.push_back(&control);
   }
   if (away.empty()) return std::nullopt;
   const ScreenControl& target = *away[context.Choose(away.size())];

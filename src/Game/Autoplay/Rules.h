@@ -29,6 +29,12 @@ using Pick = std::function<std::size_t(std::size_t count)>;
 struct RuleContext {
   Cooling IsCooling = [](std::string_view) { return false; };
   Pick Choose = [](std::size_t) { return std::size_t{0}; };
+  // The last attack was lost and nothing has made the army stronger since: the start waits
+  // while the shop windows are looked into first.
+  bool ArmyWaiting = false;
+  // A worker was hired in the upgrade window and has not been sent to a building yet: the pan
+  // seeks a panel whose plus has room for it.
+  bool WorkerWaiting = false;
 };
 
 using Rule = std::optional<BotAction> (*)(const ScreenState&, const RuleContext&);
@@ -51,18 +57,26 @@ std::optional<BotAction> BuyUpgrade(const ScreenState& screen, const RuleContext
 std::optional<BotAction> CloseIdleWindow(const ScreenState& screen, const RuleContext& context);
 // No window open: open the upgrade or limits window to look at what it sells.
 std::optional<BotAction> OpenShopWindow(const ScreenState& screen, const RuleContext& context);
+// The same while the army waits after a lost attack, asked before the camp may spend the coins.
+std::optional<BotAction> OpenShopAfterLoss(const ScreenState& screen, const RuleContext& context);
 // A building panel's Buy / Upgrade / Rank Up whose price the stock pays.
 std::optional<BotAction> BuyOrUpgradeBuilding(const ScreenState& screen, const RuleContext& context);
 // A built building's worker plus button: hire or assign a worker.
 std::optional<BotAction> AssignWorker(const ScreenState& screen, const RuleContext& context);
+// A built building has no worker and no free one is waiting: take one off a building that has
+// two or more (its minus), so the next plus sends it to the idle one.
+std::optional<BotAction> MoveWorkerToIdleBuilding(const ScreenState& screen, const RuleContext& context);
 // The start button, once the army is ready: units on the grid, nothing left to merge, no
-// spawn left to take.
+// spawn left to take, and not while the army waits to be made stronger after a loss.
 std::optional<BotAction> StartWave(const ScreenState& screen, const RuleContext& context);
-// A building panel whose price the coins pay is off screen: pan the camera towards it.
+// A building panel whose price the coins pay is off screen, or a plus with room while a hired
+// worker waits for one: pan the camera towards it.
 std::optional<BotAction> PanTowardsWork(const ScreenState& screen, const RuleContext& context);
 // Nothing else to do and the merge grid out of view: pan towards it.
 std::optional<BotAction> PanToGrid(const ScreenState& screen, const RuleContext& context);
 
+// The workers the building panels' "n/m" counters show at work, summed.
+int PlacedWorkers(const ScreenState& screen);
 // The coins the coin panel shows, if it shows them.
 std::optional<double> CoinStock(const ScreenState& screen);
 // A building panel's main button (its name says Button and it lies under a BuildingUI).

@@ -1,5 +1,6 @@
 #include "Game/Autoplay/ScreenReader.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <optional>
@@ -136,6 +137,7 @@ void ScreenReader::Read(ScreenState& screen) {
   screen.HiddenCells.clear();
   screen.Pointers.clear();
   screen.PointerPaths.clear();
+  screen.WavesWon = -1;
   screen.Width = app.GetScreen().Width();
   screen.Height = app.GetScreen().Height();
   screen.Time = app.GetTime().TimeSinceStart();
@@ -173,6 +175,11 @@ void ScreenReader::Read(ScreenState& screen) {
   for (Engine::UI::Text* text : scenes.FindObjectsOfType<Engine::UI::Text>()) {
     if (!text->IsActiveAndEnabled() || text->GetText().empty() || UnderButton(text->GetGameObject())) continue;
     screen.Labels.push_back({PathOf(text->GetGameObject()), text->GetText()});
+  }
+  // The wave bar's marks: one takes its success look for every wave won in this location.
+  for (const Engine::UI::Image* image : scenes.FindObjectsOfType<Engine::UI::Image>()) {
+    if (!image->IsActiveAndEnabled() || !ContainsWord(image->Sprite(), "wave_mark")) continue;
+    screen.WavesWon = std::max(screen.WavesWon, 0) + (ContainsWord(image->Sprite(), "success") ? 1 : 0);
   }
   for (Core::UI::TooltipView* tooltip : scenes.FindObjectsOfType<Core::UI::TooltipView>()) {
     // A bubble on a button tells about that button; the tutorial's pointers stand apart.

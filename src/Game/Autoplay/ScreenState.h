@@ -65,6 +65,8 @@ struct ScreenState {
   // point at: "Assign Tooltip" the plus beside it, "Upgrade Tooltip" the upgrades button).
   std::vector<glm::vec2> Pointers;
   std::vector<std::string> PointerPaths;
+  // Waves won in this location, as the wave bar's marks show them; -1 with no wave bar shown.
+  int WavesWon = -1;
 
   glm::vec2 Centre() const { return {Width * 0.5f, Height * 0.5f}; }
   // The whole grid is in view, so its units and free cells can be counted.

@@ -11,6 +11,12 @@
 // While a window is open (a Close shows) only the rules that deal with windows are asked: a
 // press meant for the camp or the grid would land on the window instead.
 //
+// A lost attack is not repeated with the same army: after the bot presses the start, the next
+// start waits until it has bought the army something (a statistic, a limit, a kind) and the
+// wait for this wave has passed, or until the patience has run out; meanwhile the shop windows
+// are opened before the camp spends. Each further loss on the same wave (the wave bar shows no
+// new mark) doubles the wait, up to a limit, as a player who keeps losing saves up longer.
+//
 // Order, most urgent first: move on after a completed location, follow the tutorial's
 // pointer, merge equal units, spawn, start the wave when the army is ready, buy upgrades,
 // close a window with nothing left to buy, buy or upgrade buildings, hire and assign workers,
@@ -44,6 +50,19 @@ class Strategy {
   static constexpr double TutorialCooldown = 6.0;
   // After a pointer goes, the tutorial may show its next one: a player waits that long.
   static constexpr double TutorialPause = 3.0;
+  // The longest the army waits after a start for a purchase: with nothing affordable, the
+  // fight's own rewards are the way on.
+  static constexpr double RetryWait = 30.0;
+  static constexpr double RetryGrowth = 2.0;
+  // The wait grows this many times at most (to 240 s): longer, and a wave the economy has long
+  // made winnable waits for nothing.
+  static constexpr int RetryDoublings = 3;
+  static constexpr double RetryPatience = 150.0;
+  // The wait and the patience after the n-th loss in a row on one wave (n from 1).
+  static double RetryWaitAfter(int losses);
+  static double RetryPatienceAfter(int losses);
+  // How long a hired worker is sought a place for.
+  static constexpr double HirePatience = 60.0;
 
   explicit Strategy(std::uint64_t seed);
 
@@ -70,6 +89,17 @@ class Strategy {
   std::map<std::string, double> coolUntil;
   double now = 0;
   double lastPointer = -1e9;
+  // Set by a start press, cleared by a purchase for the army, a new location or patience.
+  bool armyWaiting = false;
+  double waitingSince = 0;
+  bool boughtSinceStart = false;
+  // Starts pressed on the wave the last start was pressed on, and which one that was.
+  int lossesOnWave = 0;
+  int startedAtWave = -1;
+  // Set by hiring in the upgrade window, cleared once a panel counts one more worker at work.
+  bool workerWaiting = false;
+  double hiredAt = 0;
+  int placedAtHire = 0;
 };
 
 }  // namespace Game::Autoplay

@@ -127,6 +127,16 @@ std::vector<Case> Cases() {
       {"starts the wave when the army is ready", &Game::Autoplay::StartWave,
        Screen({Control("Canvas/Start Battle Button", "Fight!", {270, 80})}, 0, {spiderA, slime}),
        "Canvas/Start Battle Button"},
+      {"starts beside a locked kind the coins cannot pay yet", &Game::Autoplay::StartWave,
+       Screen({Control("Canvas/Start Battle Button", "Fight!", {270, 80}),
+               Control("Canvas/Spawn Panel/Buttons/Spawn Unit Button#2", " <sprite name=coin> 25", {200, 60})},
+              0, {spiderA}, {{300, 200}}),
+       "Canvas/Start Battle Button"},
+      {"waits with the wave while a spawn is left", &Game::Autoplay::StartWave,
+       Screen({Control("Canvas/Start Battle Button", "Fight!", {270, 80}),
+               Control("Canvas/Spawn Panel/Buttons/Spawn Unit Button#1", "1/2", {100, 60})},
+              0, {spiderA}, {{300, 200}}),
+       ""},
       {"waits with the wave while a merge is open", &Game::Autoplay::StartWave,
        Screen({Control("Canvas/Start Battle Button", "Fight!", {270, 80})}, 0, {spiderA, spiderB}), ""},
       {"does not start a wave with the grid in view and empty", &Game::Autoplay::StartWave,
@@ -235,4 +245,114 @@ TEST(AutoplayStrategy, CoolsAPressedControlAndChoosesBySeed) {
   EXPECT_EQ(picks[0][0], first->Target);
 }
 
+// A camp of two panels as the reader sees it: the Tavern's and the Sawmill's main button,
+// worker buttons and "n/m" counter.
+ScreenState Camp(const std::string& tavernWorkers, const std::string& sawmillButton, const std::string& sawmillWorkers,
+                 bool sawmillInView = true) {
+  const std::string tavern = "Canvas/Camp Overlays/Buildings/Building Panel#1";
+  const std::string sawmill = "Canvas/Camp Overlays/Buildings/Building Panel#2";
+  const glm::vec2 away = sawmillInView ? glm::vec2(400, 500) : glm::vec2(1200, 500);
+  ScreenState screen = Screen({Control(tavern + "/Button", "Upgrade | <sprite name=coin> 900", {100, 500}),
+                               Control(tavern + "/Workers/Minus", "", {60, 440}),
+                               Control(tavern + "/Workers/Plus", "", {140, 440}),
+                               Control(sawmill + "/Button", sawmillButton, away, true, sawmillInView),
+                               Control(sawmill + "/Workers/Minus", "", away - glm::vec2(40, 60), true, sawmillInView),
+                               Control(sawmill + "/Workers/Plus", "", away + glm::vec2(40, -60), true, sawmillInView)},
+                              0);
+  screen.Labels.push_back({tavern + "/Workers/Count", tavernWorkers});
+  screen.Labels.push_back({sawmill + "/Workers/Count", sawmillWorkers});
+  return screen;
+}
+
+TEST(AutoplayRules, WorkersGoWhereABuiltBuildingStandsIdle) {
+  const std::string tavernMinus = "Canvas/Camp Overlays/Buildings/Building Panel#1/Workers/Minus";
+  const std::string tavernPlus = "Canvas/Camp Overlays/Buildings/Building Panel#1/Workers/Plus";
+  const std::string sawmillPlus = "Canvas/Camp Overlays/Buildings/Building Panel#2/Workers/Plus";
+  struct WorkerCase {
+    const char* Name;
+    Game::Autoplay::Rule Propose;
+    ScreenState Shown;
+    bool WorkerWaiting;
+    std::string ExpectedTarget;
+  };
+  const WorkerCase cases[] = {
+      {"takes a worker off a full building for an idle one", &Game::Autoplay::MoveWorkerToIdleBuilding,
+       Camp("3/3", "Upgrade | <sprite name=coin> 70", "0/3"), false, tavernMinus},
+      {"moves nobody while a hired worker still waits", &Game::Autoplay::MoveWorkerToIdleBuilding,
+       Camp("3/3", "Upgrade | <sprite name=coin> 70", "0/3"), true, ""},
+      {"moves nobody towards a building not bought yet", &Game::Autoplay::MoveWorkerToIdleBuilding,
+       Camp("3/3", "Buy | <sprite name=coin> 150", "0/3"), false, ""},
+      {"leaves the only worker of a building where it is", &Game::Autoplay::MoveWorkerToIdleBuilding,
+       Camp("1/3", "Upgrade | <sprite name=coin> 70", "0/3"), false, ""},
+      {"sends a free worker to the idle building, not the one with room", &Game::Autoplay::AssignWorker,
+       Camp("1/3", "Upgrade | <sprite name=coin> 70", "0/3"), false, sawmillPlus},
+      {"sends a free worker wherever there is room when none stands idle", &Game::Autoplay::AssignWorker,
+       Camp("1/3", "Upgrade | <sprite name=coin> 70", "3/3"), false, tavernPlus},
+      {"pans towards the idle building's plus for a hired worker", &Game::Autoplay::PanTowardsWork,
+       Camp("1/3", "Upgrade | <sprite name=coin> 70", "0/3", false), true, "pan:" + sawmillPlus},
+      {"does not pan towards a plus with nobody to send", &Game::Autoplay::PanTowardsWork,
+       Camp("1/3", "Upgrade | <sprite name=coin> 70", "0/3", false), false, ""},
+  };
+  for (const WorkerCase& test : cases) {
+    SCOPED_TRACE(test.Name);
+    RuleContext context;
+    context.WorkerWaiting = test.WorkerWaiting;
+    const std::optional<BotAction> action = test.Propose(test.Shown, context);
+    if (test.ExpectedTarget.empty()) {
+      EXPECT_FALSE(action.has_value()) << (action ? action->Target : "");
+      continue;
+    }
+    ASSERT_TRUE(action.has_value());
+    EXPECT_EQ(action->Target, test.ExpectedTarget);
+  }
+  EXPECT_EQ(Game::Autoplay::PlacedWorkers(Camp("2/3", "Upgrade | <sprite name=coin> 70", "1/3")), 3);
+}
+
+// After a start the army waits to be made stronger: the next start comes only after a purchase
+// for the army and the wait, or after the patience, and each loss on one wave waits longer.
+TEST(AutoplayStrategy, ALostAttackIsNotRepeatedWithTheSameArmy) {
+  using Game::Autoplay::Strategy;
+  const std::string start = "Canvas/Battle HUD/Start Battle Button";
+  const std::string upgrades = "Canvas/Upgrade Windows/Upgrades Button";
+  const std::string attack = "Canvas/Upgrade Windows/Upgrade Window/Panel/Rows/attackUpgradePanel/Buy";
+  const std::string close = "Canvas/Upgrade Windows/Upgrade Window/Panel/Close";
+  const GridUnit spider{"Spider", 1, {100, 200}};
+  const auto camp = [&](double time, int wavesWon) {
+    ScreenState screen = Screen({Control(start, "Fight!", {270, 80}), Control(upgrades, "Upgrades", {80, 80})}, 50,
+                                {spider}, {{300, 200}});
+    screen.Time = time;
+    screen.WavesWon = wavesWon;
+    return screen;
+  };
+  const auto window = [&](double time) {
+    ScreenState screen = Screen({Control(attack, "<sprite name=coin> 40", {270, 400}), Control(close, "", {480, 700})}, 50);
+    screen.Time = time;
+    return screen;
+  };
+  const auto target = [](const std::optional<BotAction>& action) { return action ? action->Target : std::string(); };
+
+  Strategy strategy(1);
+  EXPECT_EQ(target(strategy.Decide(camp(0, 2))), start);
+  // Lost: the start waits, the shop window is looked into first.
+  EXPECT_EQ(target(strategy.Decide(camp(10, 2))), upgrades);
+  EXPECT_EQ(target(strategy.Decide(window(11))), attack);
+  EXPECT_EQ(target(strategy.Decide(camp(12, 2))), "");
+  // Bought, and the first wait has passed: attack again.
+  EXPECT_EQ(target(strategy.Decide(camp(Strategy::RetryWaitAfter(1) + 0.1, 2))), start);
+  const double second = Strategy::RetryWaitAfter(1) + 0.1;
+  EXPECT_GT(Strategy::RetryWaitAfter(2), Strategy::RetryWaitAfter(1));
+  // The second loss on the same wave: a purchase alone no longer lets the start through early.
+  EXPECT_EQ(target(strategy.Decide(window(second + 1))), attack);
+  EXPECT_NE(target(strategy.Decide(camp(second + Strategy::RetryWaitAfter(1) + 1, 2))), start);
+  EXPECT_EQ(target(strategy.Decide(camp(second + Strategy::RetryWaitAfter(2) + 0.1, 2))), start);
+
+  // Nothing bought: the patience lets the fight's own rewards move things on.
+  Strategy patient(1);
+  EXPECT_EQ(target(patient.Decide(camp(0, 0))), start);
+  const double patience = Strategy::RetryPatienceAfter(1);
+  EXPECT_EQ(target(patient.Decide(camp(patience - 1, 0))), upgrades);
+  EXPECT_EQ(target(patient.Decide(camp(patience + 0.1, 0))), start);
+}
+
 }  // namespace AutoplayRulesTests
+

@@ -9,6 +9,7 @@
 #include "Engine/Application.h"
 #include "Engine/Assets/AssetRegistry.h"
 #include "Game/Battle/Data/BattleEntitiesInfo.h"
+#include "Game/Battle/Data/BattleUnitsSpawnCountInfo.h"
 #include "Game/Battle/Data/BattleWavesInfo.h"
 #include "Game/Core/Controller/Balance.h"
 #include "Game/Economy/Data/KeyValueItem.h"
@@ -181,8 +182,8 @@ TEST_F(ShippedTycoon, FirstUpgradesComeWithinMinutesOfTheTutorial) {
 }
 
 // The stock is emptied between locations and the tutorial runs only once, so from location 2 on
-// the camp opens on battle rewards: the first wave pays for the first building, the first two
-// for it and the first worker; the first upgrades then come at the pace of location 1.
+// the camp opens on battle rewards: the opening wave pays for the first building and the first
+// worker; the first upgrades then come at the pace of location 1.
 TEST_F(ShippedTycoon, LaterCampsOpenOnTheirFirstWavesRewards) {
   ASSERT_NE(buildings, nullptr);
   ASSERT_NE(workers, nullptr);
@@ -213,14 +214,34 @@ TEST_F(ShippedTycoon, LaterCampsOpenOnTheirFirstWavesRewards) {
     const double building = coinsOf(first.Ranks.front().Price);
     std::vector<KeyValueItem> worker;
     ASSERT_TRUE(workers->TryGetPrice(location, 1, worker));
-    EXPECT_LE(building, reward[0]);
-    EXPECT_LE(building + coinsOf(worker), reward[0] + reward[1]);
+    // The opening wave alone pays both: the next one is not won before the camp makes coins.
+    EXPECT_LE(building + coinsOf(worker), reward[0]);
+    EXPECT_LT(reward[0], reward[1]);
     // One worker earns the first upgrade in as many cycles as in location 1 (8), give or take.
     const LevelInfo* level0 = nullptr;
     ASSERT_TRUE(first.TryGetLevelInfo(0, level0));
     const double cycles = coinsOf(level0->Price) / level0->Amount;
     EXPECT_GT(cycles, 5.0);
     EXPECT_LT(cycles, 12.0);
+  }
+}
+
+// The limits window sells spawn allowances for the same stock the camp fills: an allowance asking
+// for a product the location does not make can never be bought, and the levels above it are
+// out of reach.
+TEST_F(ShippedTycoon, SpawnAllowancesAskOnlyForTheLocationsProducts) {
+  ASSERT_NE(buildings, nullptr);
+  auto* spawn = balance->Get<Game::Battle::Data::BattleUnitsSpawnCountInfo>();
+  ASSERT_NE(spawn, nullptr);
+  ASSERT_EQ(spawn->LocationUnitsSpawnInfos().size(), 5u);
+  for (const auto& location : spawn->LocationUnitsSpawnInfos()) {
+    for (const auto& kind : location.CollectionSpawnInfos) {
+      for (const auto& step : kind.SpawnInfos) {
+        ExpectObtainable(step.Price, location.Location,
+                         kind.Collection + " allowance " + std::to_string(step.Count) + " in location " +
+                             std::to_string(location.Location));
+      }
+    }
   }
 }
 
