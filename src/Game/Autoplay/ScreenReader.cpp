@@ -181,7 +181,7 @@ void ScreenReader::Read(ScreenState& screen) {
     if (!image->IsActiveAndEnabled() || !ContainsWord(image->Sprite(), "wave_mark")) continue;
     screen.WavesWon = std::max(screen.WavesWon, 0) + (ContainsWord(image->Sprite(), "success") ? 1 : 0);
   }
-  for (Core::UI::TooltipView* tooltip : scenes.FindObjectsOfType<Core::UI::TooltipView>()) {
+  for (::Core::UI::TooltipView* tooltip : scenes.FindObjectsOfType<::Core::UI::TooltipView>()) {
     // A bubble on a button tells about that button; the tutorial's pointers stand apart.
     const Engine::GameObject& object = tooltip->GetGameObject();
     if (!object.ActiveInHierarchy() || !Shown(object) || UnderButton(object)) continue;
