@@ -57,7 +57,7 @@ constexpr int Kills = 200;
 // a period is game time there. Two periods make one progress line (a game minute), so "the
 // line before the last one is saved" is exactly "at most two save periods lost".
 constexpr int SavePeriod = 30;
-// Every other pair of runs saves every frame instead, so that passes are many and differ.
+// Every other seven runs save every frame instead, so that passes are many and differ.
 constexpr int EveryFrame = 0;
 const char* const SlotNames[] = {"Economy", "Merge", "Battle", "Tycoon", "Progress", "Tutorial"};
 
@@ -110,10 +110,22 @@ struct Saved {
 
 Saved ReadSaved(const fs::path& data) {
   Saved saved;
+  // A whole journal: the load finishes its renames first, so its buffers are what loads.
+  std::set<std::string> journaled;
+  const std::string journal = Slurp(data / "Slots.journal");
+  if (journal.ends_with("\nend\n")) {
+    std::istringstream lines(journal);
+    std::string line;
+    while (std::getline(lines, line)) {
+      if (line.size() > 7) journaled.insert(line.substr(7));
+    }
+  }
   for (const std::string name : SlotNames) {
     if (fs::exists(data / (name + ".buffer"))) ++saved.Buffers;
     std::optional<nlohmann::json> slot;
-    for (const char* extension : {".slot", ".backup"}) {
+    std::vector<const char*> extensions = {".slot", ".backup"};
+    if (journaled.count(name) != 0 && fs::exists(data / (name + ".buffer"))) extensions.insert(extensions.begin(), ".buffer");
+    for (const char* extension : extensions) {
       const std::string text = Slurp(data / (name + extension));
       if (!text.empty() && nlohmann::json::accept(text)) {
         slot = nlohmann::json::parse(text);
@@ -158,24 +170,32 @@ bool ShowsTheStep(SavePoint point, const SaveKill& kill, const fs::path& data) {
     case SavePoint::BufferOpened:
     case SavePoint::TargetWritten: return fs::exists(kill.File) && fs::file_size(kill.File, error) == 0;
     case SavePoint::BufferWritten: return parses(kill.File);
+    case SavePoint::JournalWritten: return Slurp(kill.File).ends_with("\nend\n");
     case SavePoint::BufferClosed: {
       fs::path buffer = kill.File;
       buffer.replace_extension(".buffer");
       return parses(buffer) && fs::exists(kill.File);
     }
     case SavePoint::TargetMoved: return parses(kill.File) && !fs::exists(kill.To);
-    case SavePoint::FolderSynced:
+    case SavePoint::FolderSynced: {
+      // Every buffer of the pass is renamed: any buffer left is older than the newest target
+      // (one an earlier kill left beside a slot that has not changed since).
+      fs::file_time_type newestTarget = fs::file_time_type::min();
+      fs::file_time_type newestBuffer = fs::file_time_type::min();
       for (const auto& entry : fs::directory_iterator(data, error)) {
-        if (entry.path().extension() == ".buffer") return false;
+        const fs::file_time_type written = entry.last_write_time(error);
+        if (entry.path().extension() == ".slot") newestTarget = std::max(newestTarget, written);
+        if (entry.path().extension() == ".buffer") newestBuffer = std::max(newestBuffer, written);
       }
-      return !error;
+      return !error && newestBuffer < newestTarget;
+    }
   }
   return false;
 }
 
-constexpr std::array<SavePoint, 5> SaveSteps = {SavePoint::BufferOpened, SavePoint::BufferWritten,
-                                                SavePoint::BufferClosed, SavePoint::TargetMoved,
-                                                SavePoint::FolderSynced};
+constexpr std::array<SavePoint, 6> SaveSteps = {SavePoint::BufferOpened, SavePoint::BufferWritten,
+                                                SavePoint::JournalWritten, SavePoint::BufferClosed,
+                                                SavePoint::TargetMoved, SavePoint::FolderSynced};
 
 // What a series of kills saw.
 struct Series {
@@ -279,7 +299,7 @@ class KillRestart : public testing::Test {
       const auto arm = std::chrono::milliseconds(40 + random() % 560);
       const SaveKill killed = SaveKiller::Run(
           Arguments({"--seconds", "36000", "--seed", std::to_string(kill + 1)}),
-          Environment((kill / 6) % 2 == 0 ? SavePeriod : EveryFrame, unsafeSave), scratch / "stdout.txt",
+          Environment((kill / 7) % 2 == 0 ? SavePeriod : EveryFrame, unsafeSave), scratch / "stdout.txt",
           scratch / "stderr.txt", scratch / "data", point, arm, arm + std::chrono::milliseconds(1500));
       ++series.Kills;
       const int status = killed.Status;
@@ -353,12 +373,12 @@ TEST_F(KillRestart, EveryRestartResumesFromTheSavedProgress) {
   if (Sanitized()) GTEST_SKIP() << "the kill series runs in the release suite";
   if (!SaveKiller::Supported()) GTEST_SKIP() << "the aimed kills need x86-64 Linux";
   const auto began = Clock::now();
-  // One kill in six at a random moment, the others at each step of a save in turn.
+  // One kill in seven at a random moment, the others at each step of a save in turn.
   // The bot stalls on the second location (no coins, nothing to build or fight), and a game
   // that changes nothing saves nothing to kill into: each time the saves get there, or a run
   // stood still some other way, a new player starts in the folder.
   const Series series = Run(
-      Kills, [](int kill) { return kill % 6 == 0 ? SavePoint::Anywhere : SaveSteps[kill % 6 - 1]; }, false, 5, 2);
+      Kills, [](int kill) { return kill % 7 == 0 ? SavePoint::Anywhere : SaveSteps[kill % 7 - 1]; }, false, 5, 2);
   for (const std::string& problem : series.Problems) ADD_FAILURE() << problem;
   ASSERT_EQ(series.Kills, Kills);
   int landed = 0;

@@ -29,6 +29,7 @@ std::string_view ToString(SavePoint point) {
     case SavePoint::Anywhere: return "anywhere";
     case SavePoint::BufferOpened: return "buffer opened";
     case SavePoint::BufferWritten: return "buffer written";
+    case SavePoint::JournalWritten: return "journal written";
     case SavePoint::BufferClosed: return "buffer closed";
     case SavePoint::TargetMoved: return "target moved";
     case SavePoint::FolderSynced: return "folder synced";
@@ -89,7 +90,9 @@ fs::path DescriptorPath(pid_t thread, unsigned long long fd) {
 bool Ends(const fs::path& path, std::string_view extension) { return path.native().ends_with(extension); }
 
 // Whether the call the thread is stopped at is `point` on a file of `folder`; fills where.
-bool IsAt(pid_t thread, SavePoint point, const fs::path& folder, SaveKill& where) {
+// lastSync is the file of the last fsync seen: the folder's fsync right after the journal's
+// comes before the renames, not after them.
+bool IsAt(pid_t thread, SavePoint point, const fs::path& folder, fs::path& lastSync, SaveKill& where) {
   user_regs_struct registers{};
   if (::ptrace(PTRACE_GETREGS, thread, nullptr, &registers) != 0) return false;
   const auto call = static_cast<long>(registers.orig_rax);
@@ -111,6 +114,8 @@ bool IsAt(pid_t thread, SavePoint point, const fs::path& folder, SaveKill& where
   }
   const bool write = call == __NR_write;
   const bool sync = call == __NR_fsync || call == __NR_fdatasync;
+  const fs::path synced = lastSync;
+  if (sync) lastSync = from;
   bool matches = false;
   switch (point) {
     case SavePoint::Anywhere: break;
@@ -118,7 +123,8 @@ bool IsAt(pid_t thread, SavePoint point, const fs::path& folder, SaveKill& where
     case SavePoint::BufferWritten: matches = sync && Ends(from, ".buffer"); break;
     case SavePoint::BufferClosed: matches = rename && Ends(from, ".slot") && Ends(to, ".backup"); break;
     case SavePoint::TargetMoved: matches = rename && Ends(from, ".buffer") && Ends(to, ".slot"); break;
-    case SavePoint::FolderSynced: matches = sync && from == folder; break;
+    case SavePoint::JournalWritten: matches = sync && from.filename() == "Slots.journal"; break;
+    case SavePoint::FolderSynced: matches = sync && from == folder && synced.filename() != "Slots.journal"; break;
     case SavePoint::TargetWritten: matches = write && Ends(from, ".slot"); break;
   }
   // Files of the folder itself only (the folder's own fsync names the folder).
@@ -200,6 +206,7 @@ SaveKill SaveKiller::Run(const std::vector<std::string>& argv, const std::vector
   ::ptrace(PTRACE_CONT, child, nullptr, nullptr);
 
   bool killed = false;
+  fs::path lastSync;
   for (;;) {
     const pid_t thread = ::waitpid(-1, &status, __WALL);
     if (thread < 0) {
@@ -217,7 +224,7 @@ SaveKill SaveKiller::Run(const std::vector<std::string>& argv, const std::vector
     const int event = status >> 16;
     if (event == PTRACE_EVENT_SECCOMP) {
       if (!killed && point != SavePoint::Anywhere && Clock::now() - started >= arm &&
-          IsAt(thread, point, watched, result)) {
+          IsAt(thread, point, watched, lastSync, result)) {
         // Left stopped at the call's entry: the call never runs.
         ::kill(child, SIGKILL);
         killed = true;

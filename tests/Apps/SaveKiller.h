@@ -25,9 +25,10 @@ enum class SavePoint {
   Anywhere,       // no step: killed at the arming time, wherever the run is
   BufferOpened,   // the first write into <slot>.buffer: the buffer exists and is empty
   BufferWritten,  // its fsync: the buffer is complete, not yet forced to the disk
+  JournalWritten, // the fsync of Slots.journal: a pass of several slots, none renamed yet
   BufferClosed,   // renaming <slot>.slot to <slot>.backup: the buffer beside both old files
   TargetMoved,    // renaming the buffer to <slot>.slot: after a rotation the target is missing
-  FolderSynced,   // the folder's fsync after the renames
+  FolderSynced,   // a fsync of the folder after the renames
   TargetWritten,  // the first write into <slot>.slot itself, which only an unsafe save makes
 };
 

@@ -1,6 +1,6 @@
 // A deliberately unsafe save for the kill series' control run, loaded into the game with
 // LD_PRELOAD: it takes the place of rename for slot files, so no backup is ever made and each
-// target is truncated and written in place from its buffer. A kill inside that write leaves a
+// target is truncated and written in place once its buffer is gone. A kill inside that write leaves a
 // slot with no readable copy, which the series must notice, or it could not see what the
 // buffer and the backup are for. Nothing the game ships loads this.
 
@@ -33,6 +33,8 @@ int CopyInPlace(const char* from, const char* to) {
     bytes.append(chunk, static_cast<std::size_t>(got));
   }
   ::close(source);
+  // The buffer goes first: while the target is rewritten there is no other copy of the bytes.
+  if (::unlink(from) != 0) return -1;
   const int target = ::open(to, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (target < 0) return -1;
   std::size_t done = 0;
@@ -45,8 +47,7 @@ int CopyInPlace(const char* from, const char* to) {
     }
     done += static_cast<std::size_t>(written);
   }
-  ::close(target);
-  return ::unlink(from);
+  return ::close(target);
 }
 
 }  // namespace InPlaceSaveShim
