@@ -5,9 +5,9 @@
 // The next start must resume from what was saved.
 //
 // Most kills are aimed into a save pass: SaveKiller stops the game at the entry of one step of
-// writing a slot (the buffer's write or fsync, the rotation of the target into the backup, the
-// buffer's rename into the target, the folder's fsync) and kills it there, and the folder must
-// show that step half done. The rest fall at random moments, start-up and loading included. A
+// writing a slot (the buffer's write or fsync, the journal's fsync, the rotation of the target
+// into the backup, the buffer's rename into the target, the folder's fsync) and kills it there,
+// and the folder must show that step half done. The rest fall at random moments, start-up and loading included. A
 // control series with an unsafe save (each target rewritten in place, no backup) must fail the
 // same checks, or they could not see what the buffer and the backup are for.
 //

@@ -247,7 +247,7 @@ void LocalDistributor::SavePass() {
     slot.UnsetDirty(DirtyBitIndex);
     ++saved;
   };
-  // By system code: a full disk waits for room, a failing device gets the slot pending straight
+  // By system code: a full disk waits for room, a failing device gets the slot written straight
   // into its target, anything else is retried next pass.
   const auto failedIo = [&](const IoFailure& failure, const std::string& fullName, Slot& slot,
                              const std::string& slotBytes) {
@@ -273,7 +273,7 @@ void LocalDistributor::SavePass() {
       if (!slot.IsDirty(DirtyBitIndex)) continue;
       tried = true;
       const std::string fullName = NameUtility::GetFullName(slot.TypeName(), entry.Key, Separator);
-      // Serialised in memory first: a slot that cannot be pending leaves its files alone.
+      // Serialised in memory first: a slot that cannot be written leaves its files alone.
       std::string why;
       if (!state->Serialize(slot, bytes, &why)) {
         fail(Error::CannotSerialize, std::move(why));
