@@ -310,11 +310,8 @@ class KillRestart : public testing::Test {
       }
       if (point != SavePoint::Anywhere) {
         ++series.Aimed[point];
-        if (killed.Landed && ShowsTheStep(point, killed, scratch / "data")) {
-          ++series.Landed[point];
-        } else {
-          stoodStill = true;
-        }
+        if (killed.Landed && ShowsTheStep(point, killed, scratch / "data")) ++series.Landed[point];
+        stoodStill = !killed.Landed;
       }
 
       const std::vector<Stage> lines = ProgressLines(Slurp(scratch / "stdout.txt"));
@@ -331,6 +328,11 @@ class KillRestart : public testing::Test {
         series.Problems.push_back(text.str());
       };
       if (!after.AllReadable) fail("a slot is lost:" + after.Problem);
+      // The bot plays the first location without pause: a run there with nothing to save
+      // resumed in a state it cannot leave (once, slots of two passes side by side).
+      if (stoodStill && resetAtLocation > 0 && after.Progress.Location < resetAtLocation) {
+        fail("the game stood still on the first location with nothing to save");
+      }
       // A slot may have no file yet when the kill came before the first save pass, never after.
       for (const std::string& name : after.Missing) {
         if (everSaved.count(name) != 0) fail("the saved slot " + name + " has no file any more");
