@@ -15,6 +15,7 @@
 #include "Game/Merge/UI/SpawnUnitButton.h"
 #include "Game/Merge/UI/SpawnUnitsPanel.h"
 #include "Game/Scopes/LocationScopeContext.h"
+#include "Support/PointerPress.h"
 
 // The spawn panel in the window over the merge grid of a fresh Location_1: the Spider pressed
 // once through the event system stands on the grid, a second press explains the empty
@@ -42,20 +43,10 @@ class SpawnPanelScreenshot : public testing::Test, protected FrontendTest::Boote
     for (int i = 0; i < frames; ++i) app->Step(Frame);
   }
 
-  glm::vec2 CentreOf(const Engine::Component& shown) {
-    std::array<glm::vec3, 4> corners{};
-    shown.GetGameObject().GetComponent<Engine::UI::RectTransform>()->GetWorldCorners(corners);
-    return (glm::vec2(corners[0]) + glm::vec2(corners[2])) * 0.5f;
-  }
+  static glm::vec2 CentreOf(const Engine::Component& shown) { return TestSupport::MiddleOf(shown.GetGameObject()); }
 
   void Click(const Engine::Component& shown) {
-    Engine::InputState& input = app->GetInput();
-    input.SetMousePosition(CentreOf(shown));
-    Step();
-    input.PressMouseButton(0);
-    Step();
-    input.ReleaseMouseButton(0);
-    Step();
+    TestSupport::PressMiddle(*app, shown.GetGameObject(), Frame, TestSupport::Approach::HoverFirst);
   }
 
   Game::Merge::Controller::MergeGridUnitsController* units = nullptr;

@@ -96,6 +96,7 @@ void LocalDistributor::Load() {
   if (state == nullptr || targetPath.empty()) return;
   state->RenewAll();
   trustedTargets.clear();
+  FinishJournal();
 
   std::vector<std::string> names;
   if (const std::error_code error = files->List(targetPath, names)) {
@@ -150,22 +151,11 @@ void LocalDistributor::Load() {
   loadGroup(backups, FileIntent::Backup);
 }
 
-bool LocalDistributor::WriteRotated(const std::string& fullName, IoFailure& failure) {
-  const std::filesystem::path& buffer = GetPath(fullName, FileIntent::Buffer);
-  const std::filesystem::path& target = GetPath(fullName, FileIntent::Target);
-  if (std::error_code error = files->Write(buffer, bytes, true)) {
-    failure = {"write", buffer, error};
-    // A partial buffer is of no use, and on a full disk its space is wanted back.
-    files->Delete(buffer);
-    return false;
-  }
-  bool targetExists = false;
-  if (std::error_code error = files->Exists(target, targetExists)) {
-    failure = {"find", target, error};
-    return false;
-  }
-  if (targetExists && trustedTargets.contains(fullName)) {
-    if (std::error_code error = files->ReplaceWithBackup(buffer, target, GetPath(fullName, FileIntent::Backup))) {
+bool LocalDistributor::Rename(const Written& slot, IoFailure& failure) {
+  const std::filesystem::path& buffer = GetPath(slot.FullName, FileIntent::Buffer);
+  const std::filesystem::path& target = GetPath(slot.FullName, FileIntent::Target);
+  if (slot.Rotate) {
+    if (std::error_code error = files->ReplaceWithBackup(buffer, target, GetPath(slot.FullName, FileIntent::Backup))) {
       failure = {"replace", target, error};
       return false;
     }
@@ -173,8 +163,64 @@ bool LocalDistributor::WriteRotated(const std::string& fullName, IoFailure& fail
     failure = {"rename", buffer, error};
     return false;
   }
-  trustedTargets.insert(fullName);
   return true;
+}
+
+void LocalDistributor::FinishJournal() {
+  const std::filesystem::path journal = JournalPath();
+  bool exists = false;
+  if (files->Exists(journal, exists) || !exists) return;
+  std::string text;
+  if (const std::error_code error = files->Read(journal, text)) {
+    GetLogger().LogException(Describe({"read", journal, error}));
+    return;
+  }
+  // Whole lines only, ending with "end": anything else was cut short before a single rename.
+  std::vector<std::pair<bool, std::string>> renames;
+  bool complete = false;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) break;
+    const std::string_view line(text.data() + start, end - start);
+    start = end + 1;
+    if (line == "end") {
+      complete = start == text.size();
+      break;
+    }
+    const bool rotate = line.starts_with("rotate ");
+    if (!rotate && !line.starts_with("rename ")) break;
+    const std::string_view name = line.substr(7);
+    // A name becomes a path in this folder only: nothing that could climb out of it.
+    if (name.empty() || name.find('/') != std::string_view::npos || name.find('\0') != std::string_view::npos ||
+        name.starts_with(".")) {
+      break;
+    }
+    renames.emplace_back(rotate, std::string(name));
+  }
+  if (complete) {
+    int finished = 0;
+    for (const auto& [rotate, name] : renames) {
+      bool buffered = false;
+      if (files->Exists(GetPath(name, FileIntent::Buffer), buffered) || !buffered) continue;  // renamed already
+      bool targetExists = false;
+      files->Exists(GetPath(name, FileIntent::Target), targetExists);
+      IoFailure failure;
+      if (!Rename({name, nullptr, rotate && targetExists, {}}, failure)) {
+        GetLogger().LogException(Describe(failure));
+      } else {
+        ++finished;
+      }
+    }
+    LogInfo(Engine::Text::Format("finished an interrupted save pass: {0} slots", finished));
+  } else {
+    LogInfo("dropped the journal of a save pass cut short before its renames");
+  }
+  files->SyncDirectory(targetPath);
+  if (const std::error_code error = files->Delete(journal)) {
+    GetLogger().LogException(Describe({"delete", journal, error}));
+  }
+  files->SyncDirectory(targetPath);
 }
 
 std::string LocalDistributor::Describe(const IoFailure& failure) {
@@ -195,6 +241,30 @@ void LocalDistributor::SavePass() {
     failed = kind;
     cause = std::move(text);
   };
+  const auto saveDone = [&](const std::string& fullName, Slot& slot) {
+    trustedTargets.insert(fullName);
+    entriesChanged = true;
+    slot.UnsetDirty(DirtyBitIndex);
+    ++saved;
+  };
+  // By system code: a full disk waits for room, a failing device gets the slot written straight
+  // into its target, anything else is retried next pass.
+  const auto failedIo = [&](const IoFailure& failure, const std::string& fullName, Slot& slot,
+                             const std::string& slotBytes) {
+    if (IsDiskFull(failure.Error)) {
+      fail(Error::OutOfMemory, Describe(failure));
+    } else if (IsDeviceFailure(failure.Error)) {
+      const std::filesystem::path& target = GetPath(fullName, FileIntent::Target);
+      if (const std::error_code error = files->Write(target, slotBytes, true)) {
+        fail(Error::CannotWrite, Describe({"write", target, error}) + ", after " + Describe(failure));
+      } else {
+        saveDone(fullName, slot);
+      }
+    } else {
+      fail(Error::CannotWrite, Describe(failure));
+    }
+  };
+  pending.clear();
   try {
     // By index: an error listener may add slots to the state.
     for (std::size_t i = 0; i < state->Count(); ++i) {
@@ -209,37 +279,69 @@ void LocalDistributor::SavePass() {
         fail(Error::CannotSerialize, std::move(why));
         continue;
       }
-      IoFailure failure;
-      if (WriteRotated(fullName, failure)) {
-        entriesChanged = true;
-        slot.UnsetDirty(DirtyBitIndex);
-        ++saved;
+      const std::filesystem::path& buffer = GetPath(fullName, FileIntent::Buffer);
+      if (std::error_code error = files->Write(buffer, bytes, true)) {
+        // A partial buffer is of no use, and on a full disk its space is wanted back.
+        files->Delete(buffer);
+        failedIo({"write", buffer, error}, fullName, slot, bytes);
         continue;
       }
-      if (IsDiskFull(failure.Error)) {
-        fail(Error::OutOfMemory, Describe(failure));
-      } else if (IsDeviceFailure(failure.Error)) {
-        const std::filesystem::path& target = GetPath(fullName, FileIntent::Target);
-        if (const std::error_code error = files->Write(target, bytes, true)) {
-          fail(Error::CannotWrite, Describe({"write", target, error}) + ", after " + Describe(failure));
-        } else {
-          trustedTargets.insert(fullName);
-          entriesChanged = true;
-          slot.UnsetDirty(DirtyBitIndex);
-          ++saved;
-        }
-      } else {
-        fail(Error::CannotWrite, Describe(failure));
+      const std::filesystem::path& target = GetPath(fullName, FileIntent::Target);
+      bool targetExists = false;
+      if (std::error_code error = files->Exists(target, targetExists)) {
+        failedIo({"find", target, error}, fullName, slot, bytes);
+        continue;
       }
+      pending.push_back({fullName, &slot, targetExists && trustedTargets.contains(fullName), bytes});
+    }
+    // More than one buffer: the journal first, so that a stop among the renames is finished
+    // by the next load instead of leaving slots of two passes side by side.
+    bool journaled = false;
+    if (pending.size() > 1) {
+      std::string journal;
+      for (const Written& slot : pending) journal += (slot.Rotate ? "rotate " : "rename ") + slot.FullName + "\n";
+      journal += "end\n";
+      const std::filesystem::path path = JournalPath();
+      std::error_code error = files->Write(path, journal, true);
+      IoFailure failure{"write", path, error};
+      if (!error) {
+        error = files->SyncDirectory(targetPath);
+        failure = {"sync", targetPath, error};
+      }
+      if (error) {
+        // Nothing renamed: every slot stays as it was and dirty for the next pass.
+        files->Delete(path);
+        for (const Written& slot : pending) files->Delete(GetPath(slot.FullName, FileIntent::Buffer));
+        fail(IsDiskFull(error) ? Error::OutOfMemory : Error::CannotWrite, Describe(failure));
+        pending.clear();
+      } else {
+        journaled = true;
+      }
+    }
+    for (const Written& slot : pending) {
+      IoFailure failure;
+      if (Rename(slot, failure)) {
+        saveDone(slot.FullName, *slot.Value);
+      } else {
+        failedIo(failure, slot.FullName, *slot.Value, slot.Bytes);
+      }
+    }
+    if (entriesChanged) {
+      if (const std::error_code error = files->SyncDirectory(targetPath)) {
+        fail(Error::CannotWrite, Describe({"sync", targetPath, error}));
+      }
+    }
+    if (journaled) {
+      // Synced away, or a later pass's buffers could be taken for this one's after a power cut.
+      if (const std::error_code error = files->Delete(JournalPath())) {
+        fail(Error::CannotWrite, Describe({"delete", JournalPath(), error}));
+      }
+      files->SyncDirectory(targetPath);
     }
   } catch (const std::exception& failure) {
     fail(Error::CannotWrite, failure.what());
   }
-  if (entriesChanged) {
-    if (const std::error_code error = files->SyncDirectory(targetPath)) {
-      fail(Error::CannotWrite, Describe({"sync", targetPath, error}));
-    }
-  }
+  pending.clear();
   if (saved > 0) LogInfo(Engine::Text::Format("{0} slots are saved", saved));
   if (tried || failed != Error::None) ReportSavePass(failed, cause);
 }

@@ -17,7 +17,15 @@
 // backup and the buffer the target. A target that did not load is never rotated into the
 // backup (nor is one this run never read); the buffer replaces it and the backup stays. After the pass the folder
 // is fsynced, so a crash or power loss at any moment leaves every slot readable from its target
-// or its backup. Errors by system code: ENOSPC or EDQUOT raise OutOfMemory and the slot waits
+// or its backup.
+//
+// The slots of one pass change together (the end of a location changes most of them), so a
+// pass that writes more than one buffer first writes and fsyncs the journal (Slots.journal: one
+// "rotate NAME" or "rename NAME" line per buffer, then "end") and only then renames; the journal
+// goes once the renames are synced. A load that finds a whole journal finishes its renames
+// before reading anything, so a stop anywhere in a pass loads every slot from the same pass:
+// all from before it, or all from it. A journal without its "end" line was cut short before any
+// rename and is dropped. Errors by system code: ENOSPC or EDQUOT raise OutOfMemory and the slot waits
 // for the next pass; EIO writes the slot straight into its target; anything else is retried
 // next pass. A failure is reported once while it lasts (see Distributor).
 //
@@ -31,6 +39,7 @@
 #include <string_view>
 #include <system_error>
 #include <unordered_map>
+#include <vector>
 
 #include "Quillfern/Persistence/Distributor.h"
 
@@ -47,6 +56,7 @@ class LocalDistributor final : public Distributor {
   enum class FileIntent { Target = 0, Backup = 1, Buffer = 2 };
   static constexpr std::string_view FileExtensionBuffer = ".buffer";
   static constexpr std::string_view FileExtensionBackup = ".backup";
+  static constexpr std::string_view JournalName = "Slots.journal";
 
   // An empty or white-space folder means the application's persistent data folder; a missing
   // folder is created (a failure is logged). files defaults to the real file system.
@@ -80,7 +90,17 @@ class LocalDistributor final : public Distributor {
     std::error_code Error;
   };
 
-  bool WriteRotated(const std::string& fullName, IoFailure& failure);
+  // A slot whose buffer this pass wrote, waiting for its rename.
+  struct Written {
+    std::string FullName;
+    Slot* Value = nullptr;
+    bool Rotate = false;  // its target becomes the backup
+    std::string Bytes;    // kept for writing the target in place should the rename meet EIO
+  };
+
+  bool Rename(const Written& written, IoFailure& failure);
+  void FinishJournal();
+  std::filesystem::path JournalPath() const { return targetPath / JournalName; }
   static std::string Describe(const IoFailure& failure);
 
   double savePeriod;
@@ -93,6 +113,7 @@ class LocalDistributor final : public Distributor {
   // only good copy.
   std::set<std::string, std::less<>> trustedTargets;
   std::string bytes;
+  std::vector<Written> pending;
 };
 
 }  // namespace Quillfern::Persistence

@@ -14,6 +14,7 @@
 #include "Engine/UI/RectTransform.h"
 #include "Support/AllocationCounter.h"
 #include "Support/SceneFixture.h"
+#include "Support/PointerPress.h"
 
 namespace ShowcaseFrameTests {
 
@@ -43,9 +44,7 @@ class ShowcaseFrame : public testing::Test {
       ADD_FAILURE() << "the showcase has no " << path;
       return glm::vec2(0.0f);
     }
-    std::array<glm::vec3, 4> corners{};
-    object->GetComponent<Engine::UI::RectTransform>()->GetWorldCorners(corners);
-    return (glm::vec2(corners[0]) + glm::vec2(corners[2])) * 0.5f;
+    return TestSupport::MiddleOf(*object);
   }
 
   TestSupport::TempDir dir;

@@ -38,6 +38,7 @@
 #include "Quillfern/TestingGameplay/GameplayTestSuiteTabButton.h"
 #include "Quillfern/TestingGameplay/QuillfernGameplayTestSuite.h"
 #include "Support/SceneFixture.h"
+#include "Support/PointerPress.h"
 
 namespace CheatsControllerTests {
 
@@ -89,15 +90,7 @@ class LocationCheats : public testing::Test {
     Step();
   }
   // A press and release at the centre of the object, through the event system as a player's.
-  void Click(Engine::GameObject& object) {
-    std::array<glm::vec3, 4> corners{};
-    object.GetComponent<Engine::UI::RectTransform>()->GetWorldCorners(corners);
-    app.GetInput().SetMousePosition((glm::vec2(corners[0]) + glm::vec2(corners[2])) * 0.5f);
-    app.GetInput().PressMouseButton(0);
-    Step();
-    app.GetInput().ReleaseMouseButton(0);
-    Step();
-  }
+  void Click(Engine::GameObject& object) { TestSupport::PressMiddle(app, object, Frame); }
   Quillfern::TestingGameplay::GameplayTestSuiteCheatButtonPanel& Panel() { return *suite->Popup()->CheatButtonPanel(); }
   Quillfern::TestingGameplay::GameplayTestSuiteButton& Button(const std::string& title) {
     auto* button = Panel().FindButton(title);

@@ -47,6 +47,7 @@
 #include "Game/Tycoon/Data/WorkersInfo.h"
 #include "Game/Tycoon/UI/BuildingUI.h"
 #include "Support/SceneFixture.h"
+#include "Support/PointerPress.h"
 
 namespace TutorialLocationTests {
 
@@ -82,16 +83,7 @@ class TutorialLocation : public testing::Test {
   double Coins() const { return camp.Resources->GetResource("coin"); }
 
   // Presses the middle of a canvas element through the pointer events, as a player does.
-  void Press(Engine::GameObject& element) {
-    std::array<glm::vec3, 4> corners{};
-    Engine::UI::RectTransform::Of(element).GetWorldCorners(corners);
-    const glm::vec2 centre = (glm::vec2(corners[0]) + glm::vec2(corners[2])) * 0.5f;
-    app.GetInput().SetMousePosition(centre);
-    app.GetInput().PressMouseButton(0);
-    app.Step(CampTesting::Frame);
-    app.GetInput().ReleaseMouseButton(0);
-    app.Step(CampTesting::Frame);
-  }
+  void Press(Engine::GameObject& element) { TestSupport::PressMiddle(app, element, CampTesting::Frame); }
 
   void Run(float seconds) { CampTesting::Run(app, seconds); }
 

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <sstream>
@@ -130,6 +132,18 @@ Outcome Run(Start start, Fault kind, int step) {
       problem << SlotKeys()[i] << " did not save again after the fault: loaded " << loaded;
     }
     if (!problem.str().empty()) outcome.Problems.push_back(problem.str());
+  }
+  // A pass changes its slots together (a location's end changes most of them at once), so a
+  // stop anywhere in it must load all of them from the same pass, or the game resumes in a
+  // state it never was in.
+  if (Dies(kind)) {
+    const std::vector<int> stamps = reader.Stamps();
+    if (std::adjacent_find(stamps.begin(), stamps.end(), std::not_equal_to<>()) != stamps.end()) {
+      std::ostringstream problem;
+      problem << "the slots loaded from different passes:";
+      for (const int stamp : stamps) problem << " " << stamp;
+      outcome.Problems.push_back(problem.str());
+    }
   }
   // The new process saves over whatever the fault left behind.
   reader.StampAll(5);

@@ -67,6 +67,54 @@ TEST_F(LocalFolder, ABufferAloneIsNeverRead) {
   EXPECT_FALSE(session.Log.Mentions("Progress.buffer"));
 }
 
+// A pass of several slots that stopped among its renames is finished by the next load from
+// its journal, so both slots load from the same pass; a journal cut short (no "end") came
+// before any rename and is dropped, as is one naming a file outside the folder.
+TEST_F(LocalFolder, AJournalIsFinishedAtLoadOnlyWhenWhole) {
+  const std::string finished = "LocalDistributor: finished an interrupted save pass: ";
+  const std::string dropped = "LocalDistributor: dropped the journal of a save pass cut short before its renames";
+  struct Case {
+    const char* Name;
+    std::string Journal;
+    bool EconomyRenamed;  // the stop came after Economy's rename
+    int Loaded;           // the stamp both slots load
+    std::string Logged;
+  };
+  const std::vector<Case> cases = {
+      {"whole, nothing renamed", "rotate Economy\nrotate Progress\nend\n", false, 3, finished + "2 slots"},
+      {"whole, one renamed", "rotate Economy\nrotate Progress\nend\n", true, 3, finished + "1 slots"},
+      {"whole, targets not rotated", "rename Economy\nrename Progress\nend\n", false, 3, finished + "2 slots"},
+      {"cut short", "rotate Economy\nrotate Progr", false, 2, dropped},
+      {"no end line", "rotate Economy\nrotate Progress\n", false, 2, dropped},
+      {"a name outside the folder", "rotate ../Economy\nrotate Progress\nend\n", false, 2, dropped},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    fs::remove_all(folder.Path());
+    fs::create_directories(folder.Path() / "inner");
+    const fs::path inner = folder.Path() / "inner";
+    for (const std::string key : {"Economy", "Progress"}) {
+      WriteFile(inner / (key + ".slot"), FileOf(key, 2));
+      WriteFile(inner / (key + ".backup"), FileOf(key, 1));
+      WriteFile(inner / (key + ".buffer"), FileOf(key, 3));
+    }
+    WriteFile(folder.Path() / "Economy.buffer", FileOf("Economy", 4));
+    if (c.EconomyRenamed) {
+      fs::rename(inner / "Economy.slot", inner / "Economy.backup");
+      fs::rename(inner / "Economy.buffer", inner / "Economy.slot");
+    }
+    WriteFile(inner / "Slots.journal", c.Journal);
+    Session session(inner);
+    EXPECT_EQ(session.Slot("Economy").StampOf(), c.Loaded);
+    EXPECT_EQ(session.Slot("Progress").StampOf(), c.Loaded);
+    EXPECT_TRUE(session.Log.Contains(c.Logged));
+    EXPECT_FALSE(fs::exists(inner / "Slots.journal")) << "the journal is gone after the load";
+    // Nothing outside the folder was renamed or read.
+    EXPECT_FALSE(fs::exists(folder.Path() / "Economy.slot"));
+    EXPECT_EQ(ReadFile(folder.Path() / "Economy.buffer"), FileOf("Economy", 4));
+  }
+}
+
 TEST_F(LocalFolder, AnUnregisteredSlotTypeIsLoggedAndTheOtherFilesStillLoad) {
   WriteFile(Path("Castle.slot"), FileOf("Progress", 5));
   WriteFile(Path("Progress.slot"), FileOf("Progress", 5));

@@ -40,6 +40,7 @@
 #include "Game/Tycoon/CampPlay.h"
 #include "Support/AllocationCounter.h"
 #include "Support/SceneFixture.h"
+#include "Support/PointerPress.h"
 
 namespace BattleHudLocationTests {
 
@@ -94,16 +95,7 @@ class BattleHudLocation : public testing::Test {
   }
 
   // Presses the middle of a canvas element through the pointer events, as a player does.
-  void Press(Engine::GameObject& element) {
-    std::array<glm::vec3, 4> corners{};
-    Engine::UI::RectTransform::Of(element).GetWorldCorners(corners);
-    const glm::vec2 centre = (glm::vec2(corners[0]) + glm::vec2(corners[2])) * 0.5f;
-    app.GetInput().SetMousePosition(centre);
-    app.GetInput().PressMouseButton(0);
-    app.Step(Frame);
-    app.GetInput().ReleaseMouseButton(0);
-    app.Step(Frame);
-  }
+  void Press(Engine::GameObject& element) { TestSupport::PressMiddle(app, element, Frame); }
 
   static bool Shown(const Engine::Component* part) { return part != nullptr && part->GetGameObject().ActiveInHierarchy(); }
 

@@ -24,6 +24,7 @@
 #include "Game/Economy/BootedLocation.h"
 #include "Game/Merge/Controller/MergeGridUnitsController.h"
 #include "Quillfern/Persistence/Storage.h"
+#include "Support/PointerPress.h"
 
 namespace UpgradeWindowsTesting {
 
@@ -69,20 +70,8 @@ class UpgradeWindowsFixture : public EconomyTesting::BootedLocation {
     return image != nullptr && image->GetColor() == view.EnableColor();
   }
 
-  glm::vec2 CentreOf(const Engine::GameObject& object) const {
-    std::array<glm::vec3, 4> corners{};
-    object.GetComponent<Engine::UI::RectTransform>()->GetWorldCorners(corners);
-    return (glm::vec2(corners[0]) + glm::vec2(corners[2])) * 0.5f;
-  }
-
   // A press and release over the object, as the mouse gives them to the event system.
-  void ClickOn(const Engine::GameObject& object) {
-    app.GetInput().SetMousePosition(CentreOf(object));
-    app.GetInput().PressMouseButton(0);
-    app.Step(Frame);
-    app.GetInput().ReleaseMouseButton(0);
-    app.Step(Frame);
-  }
+  void ClickOn(const Engine::GameObject& object) { TestSupport::PressMiddle(app, object, Frame); }
 
   Game::Battle::Controller::UnitStatsController* stats = nullptr;
   Game::Camera::Controller::CameraMoveController* camera = nullptr;

@@ -14,6 +14,7 @@
 #include "Game/Merge/Controller/MergeGridUnitsController.h"
 #include "Game/Merge/UI/SpawnUnitButton.h"
 #include "Game/Merge/UI/SpawnUnitsPanel.h"
+#include "Support/PointerPress.h"
 
 namespace FreshSaveFirstCoinsTests {
 
@@ -23,15 +24,7 @@ using Game::Merge::UI::SpawnUnitsPanel;
 class FreshSaveFirstCoins : public EconomyTesting::BootedLocation {
  protected:
   void Click(const Engine::GameObject& element) {
-    std::array<glm::vec3, 4> corners{};
-    element.GetComponent<Engine::UI::RectTransform>()->GetWorldCorners(corners);
-    Engine::InputState& input = app.GetInput();
-    input.SetMousePosition((glm::vec2(corners[0]) + glm::vec2(corners[2])) * 0.5f);
-    app.Step(Frame);
-    input.PressMouseButton(0);
-    app.Step(Frame);
-    input.ReleaseMouseButton(0);
-    app.Step(Frame);
+    TestSupport::PressMiddle(app, element, Frame, TestSupport::Approach::HoverFirst);
   }
 };
 

@@ -18,6 +18,7 @@
 #include "Game/Merge/UI/SpawnUnitsPanel.h"
 #include "Quillfern/Localization/Localizator.h"
 #include "Quillfern/Persistence/Storage.h"
+#include "Support/PointerPress.h"
 
 namespace SpawnUnitsPanelTests {
 
@@ -48,15 +49,7 @@ class LocationSpawnPanel : public EconomyTesting::BootedLocation {
   }
 
   void Click(SpawnUnitButton& button) {
-    std::array<glm::vec3, 4> corners{};
-    button.GetGameObject().GetComponent<Engine::UI::RectTransform>()->GetWorldCorners(corners);
-    Engine::InputState& input = app.GetInput();
-    input.SetMousePosition((glm::vec2(corners[0]) + glm::vec2(corners[2])) * 0.5f);
-    app.Step(Frame);
-    input.PressMouseButton(0);
-    app.Step(Frame);
-    input.ReleaseMouseButton(0);
-    app.Step(Frame);
+    TestSupport::PressMiddle(app, button.GetGameObject(), Frame, TestSupport::Approach::HoverFirst);
   }
 
   static std::string TextOf(const Engine::UI::Text* label) { return label != nullptr ? label->GetText() : "<none>"; }
