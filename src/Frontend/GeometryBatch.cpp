@@ -62,7 +62,7 @@ GeometryBatch::Blend GeometryBatch::TriangleBlend(std::size_t firstIndex) const 
   return invisible ? Blend::Invisible : Blend::Translucent;
 }
 
-bool GeometryBatch::OpaqueRectangle(std::size_t firstIndex, SDL_Rect& area, SDL_Color& color) const {
+bool GeometryBatch::UprightRectangle(std::size_t firstIndex, SDL_Rect& area, SDL_Color& color) const {
   using namespace GeometryBatchDetail;
   if (firstIndex + 6 > indices.size()) return false;
   std::array<int, 6> corner{};
@@ -82,7 +82,7 @@ bool GeometryBatch::OpaqueRectangle(std::size_t firstIndex, SDL_Rect& area, SDL_
     top = std::min(top, vertex.position.y);
     bottom = std::max(bottom, vertex.position.y);
   }
-  if (color.a != 255 || !(left < right) || !(top < bottom)) return false;
+  if (!(left < right) || !(top < bottom)) return false;
   // Every corner on the rectangle's corners, each triangle with three different ones and the
   // second with exactly the one the first lacks: then the two share a diagonal and cover the
   // rectangle once, which is what the rasteriser fills for them.
@@ -116,7 +116,7 @@ void GeometryBatch::FlushPlain() {
   while (at < indices.size()) {
     SDL_Rect area{};
     SDL_Color color{};
-    if (OpaqueRectangle(at, area, color)) {
+    if (UprightRectangle(at, area, color) && color.a == 255) {
       SendPlainRun(runStart, at, runBlend);
       SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
       SDL_SetRenderDrawColor(renderer, color.r, color.g, color.b, color.a);
@@ -147,10 +147,95 @@ void GeometryBatch::SendPlainRun(std::size_t firstIndex, std::size_t endIndex, B
     droppedTriangles += (endIndex - firstIndex) / 3;
     return;
   }
-  // Blending an opaque colour gives the colour itself; without it SDL writes the pixels directly.
-  SDL_SetRenderDrawBlendMode(renderer, blend == Blend::Opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  if (blend == Blend::Opaque) {
+    // Blending an opaque colour gives the colour itself; without it SDL writes the pixels directly.
+    SendTriangles(firstIndex, endIndex, SDL_BLENDMODE_NONE);
+    return;
+  }
+  std::size_t pending = firstIndex;
+  for (std::size_t at = firstIndex; at < endIndex; at += 3) {
+    if (!BandedTriangle(at, firstIndex, endIndex)) continue;
+    SendTriangles(pending, at, SDL_BLENDMODE_BLEND);
+    SendInBands(at);
+    pending = at + 3;
+  }
+  SendTriangles(pending, endIndex, SDL_BLENDMODE_BLEND);
+}
+
+void GeometryBatch::SendTriangles(std::size_t firstIndex, std::size_t endIndex, SDL_BlendMode blend) {
+  if (endIndex <= firstIndex) return;
+  SDL_SetRenderDrawBlendMode(renderer, blend);
   SDL_RenderGeometry(renderer, nullptr, vertices.data(), static_cast<int>(vertices.size()), indices.data() + firstIndex,
                      static_cast<int>(endIndex - firstIndex));
+}
+
+bool GeometryBatch::BandedTriangle(std::size_t at, std::size_t runStart, std::size_t runEnd) const {
+  using namespace GeometryBatchDetail;
+  float left = 0;
+  float right = 0;
+  float top = 0;
+  float bottom = 0;
+  for (std::size_t k = 0; k < 3; ++k) {
+    const SDL_FPoint point = vertices[static_cast<std::size_t>(indices[at + k])].position;
+    if (!WholePixel(point.x) || !WholePixel(point.y)) return false;
+    left = k == 0 ? point.x : std::min(left, point.x);
+    right = k == 0 ? point.x : std::max(right, point.x);
+    top = k == 0 ? point.y : std::min(top, point.y);
+    bottom = k == 0 ? point.y : std::max(bottom, point.y);
+  }
+  if ((right - left) * (bottom - top) < static_cast<float>(BandedArea) || bottom - top <= static_cast<float>(BandRows)) {
+    return false;
+  }
+  // SDL takes two triangles in a row that make an upright rectangle in one colour as a filled
+  // rectangle; such a pair stays in the stream as it was.
+  SDL_Rect area{};
+  SDL_Color color{};
+  if (at >= runStart + 3 && UprightRectangle(at - 3, area, color)) return false;
+  if (at + 6 <= runEnd && UprightRectangle(at, area, color)) return false;
+  return true;
+}
+
+void GeometryBatch::SendInBands(std::size_t at) {
+  // SDL blends a triangle through a scratch surface of its bounding box clipped to the clip
+  // rectangle. Clipping to bands of rows, each as wide as the triangle is there, visits every
+  // pixel of the triangle once, with the same coverage and colours (the rasteriser tests each
+  // pixel against the triangle's own edges), over far fewer pixels than the whole box.
+  std::array<SDL_FPoint, 3> corner{};
+  for (std::size_t k = 0; k < 3; ++k) corner[k] = vertices[static_cast<std::size_t>(indices[at + k])].position;
+  const float top = std::min({corner[0].y, corner[1].y, corner[2].y});
+  const float bottom = std::max({corner[0].y, corner[1].y, corner[2].y});
+  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+  for (float bandTop = top; bandTop < bottom; bandTop += static_cast<float>(BandRows)) {
+    const float bandBottom = std::min(bottom, bandTop + static_cast<float>(BandRows));
+    // The triangle's extent across the band: its corners inside the band and where its edges
+    // cross the band's top and bottom.
+    float left = 1.0e9f;
+    float right = -1.0e9f;
+    for (std::size_t k = 0; k < 3; ++k) {
+      const SDL_FPoint a = corner[k];
+      const SDL_FPoint b = corner[(k + 1) % 3];
+      if (a.y >= bandTop && a.y <= bandBottom) {
+        left = std::min(left, a.x);
+        right = std::max(right, a.x);
+      }
+      for (const float y : {bandTop, bandBottom}) {
+        if ((a.y - y) * (b.y - y) <= 0.0f && a.y != b.y) {
+          const float x = a.x + (b.x - a.x) * (y - a.y) / (b.y - a.y);
+          left = std::min(left, x);
+          right = std::max(right, x);
+        }
+      }
+    }
+    if (left > right) continue;
+    // A pixel of slack either side for the rounding of the crossings.
+    const int x0 = static_cast<int>(std::floor(left)) - 1;
+    const int x1 = static_cast<int>(std::ceil(right)) + 1;
+    const SDL_Rect band{x0, static_cast<int>(bandTop), x1 - x0, static_cast<int>(bandBottom - bandTop)};
+    SDL_RenderSetClipRect(renderer, &band);
+    SDL_RenderGeometry(renderer, nullptr, vertices.data(), static_cast<int>(vertices.size()), indices.data() + at, 3);
+  }
+  SDL_RenderSetClipRect(renderer, nullptr);
+  bandedTriangles += 1;
 }
 
 }  // namespace Frontend

@@ -9,7 +9,7 @@
 #include "Frontend/GeometryBatch.h"
 
 // The batch sends plain-colour triangles the cheap way (opaque ones unblended, opaque upright
-// rectangles filled, invisible ones dropped). Each case draws the same triangles through the
+// rectangles filled, invisible ones dropped, large translucent ones blended in bands of rows). Each case draws the same triangles through the
 // batch and, as before it took those shortcuts, straight to SDL with blending, each over the
 // same patterned ground, and the two pictures must match byte for byte: in the offscreen
 // surface's format and in a window's (no alpha channel).
@@ -57,8 +57,8 @@ struct Surface {
     return rgba;
   }
 
-  static constexpr int Width = 64;
-  static constexpr int Height = 48;
+  static constexpr int Width = 160;
+  static constexpr int Height = 120;
   SDL_Surface* surface = nullptr;
   SDL_Renderer* renderer = nullptr;
 };
@@ -103,6 +103,7 @@ struct Case {
   Mesh Triangles;
   std::size_t Filled;   // triangles expected to go as filled rectangles
   std::size_t Dropped;  // triangles expected to be dropped
+  std::size_t Banded = 0;  // translucent triangles expected to be blended in bands of rows
 };
 
 std::vector<Case> Cases() {
@@ -122,6 +123,16 @@ std::vector<Case> Cases() {
   for (SDL_Vertex& vertex : invisible.Vertices) vertex.color = Clear;
   Mesh fading = lone;
   fading.Vertices[0].color = Clear;
+  Mesh wide;
+  wide.Vertices = {At(2, 4, HalfBlue), At(150, 60, HalfBlue), At(30, 115, HalfBlue)};
+  wide.Indices = {0, 1, 2};
+  Mesh wideShaded = wide;
+  wideShaded.Vertices[1].color = {250, 200, 20, 90};
+  wideShaded.Vertices[2].color = {20, 250, 200, 200};
+  // A translucent ground seen in perspective, partly off the surface.
+  Mesh ground;
+  ground.Vertices = {At(-30, 118, HalfBlue), At(40, 12, HalfBlue), At(120, 12, HalfBlue), At(190, 118, HalfBlue)};
+  ground.Indices = {0, 1, 2, 2, 3, 0};
   return {
       {"opaque rectangle, rising diagonal", Rectangle(4, 4, 40, 30, Red), 2, 0},
       {"opaque rectangle, falling diagonal", Rectangle(10, 6, 50, 44, Green, false), 2, 0},
@@ -134,10 +145,14 @@ std::vector<Case> Cases() {
       {"rotated opaque quad", rotated, 0, 0},
       {"invisible triangle", invisible, 0, 1},
       {"triangle fading to nothing", fading, 0, 0},
+      {"large translucent triangle", wide, 0, 0, 1},
+      {"large translucent triangle in three colours", wideShaded, 0, 0, 1},
+      {"large translucent ground in perspective", ground, 0, 0, 2},
+      {"large translucent upright rectangle", Rectangle(5, 5, 150, 110, HalfBlue), 0, 0, 0},
       {"layers in order", Join({Rectangle(0, 0, 30, 30, Red), Rectangle(10, 10, 50, 40, HalfBlue), lone,
                                  invisible, Rectangle(20, 5, 60, 25, Green, false), rotated,
-                                 Rectangle(0, 20, 64, 48, HalfBlue)}),
-       4, 1},
+                                 Rectangle(0, 20, 64, 48, HalfBlue), ground, Rectangle(30, 30, 90, 90, Red), wide}),
+       6, 1, 3},
   };
 }
 
@@ -168,6 +183,7 @@ TEST_P(GeometryBatchDrawing, DrawsWhatBlendedTrianglesDraw) {
     EXPECT_EQ(batch.TriangleCount(), indices.size() / 3);
     EXPECT_EQ(batch.FilledRectangleTriangles(), test.Filled);
     EXPECT_EQ(batch.DroppedTriangles(), test.Dropped);
+    EXPECT_EQ(batch.BandedTriangles(), test.Banded);
     EXPECT_TRUE(batched.Pixels() == blended.Pixels());
   }
 }
