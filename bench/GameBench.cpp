@@ -380,6 +380,19 @@ BENCHMARK(EmptyFrame)->Unit(benchmark::kMicrosecond)->UseManualTime();
 
 constexpr int DrawEvery = 6;
 
+// With MERGECAMP_BENCH_PICTURES=FOLDER the first repetition's drawn frames 0, 20, ..., 100 are
+// kept there as PNG: the wave plays the same every time, so a change to the drawing can be
+// checked picture for picture against the one before it.
+void KeepPicture(const Frontend::Display& display) {
+  static int drawn = 0;
+  const char* folder = std::getenv("MERGECAMP_BENCH_PICTURES");
+  const int index = drawn++;
+  if (folder == nullptr || *folder == '\0' || index % 20 != 0 || index > 100) return;
+  std::string error;
+  const fs::path file = fs::path(folder) / ("wave-drawn-" + std::to_string(index) + ".png");
+  if (!display.SaveScreenshot(file, error)) Fail("cannot keep " + file.string() + ": " + error);
+}
+
 void LateGameWaveDrawn(benchmark::State& state) {
   auto game = std::make_unique<LateGame>(Screen::Window);
   FrameTimes times;
@@ -395,6 +408,7 @@ void LateGameWaveDrawn(benchmark::State& state) {
       game->GetDisplay()->Draw();
       game->GetDisplay()->Present();
     });
+    KeepPicture(*game->GetDisplay());
   }
   times.Report(state);
   if (!game) return;
