@@ -79,20 +79,15 @@ bool Within(const Engine::GameObject* hit, const Engine::GameObject& control) {
 
 // Where a press reaches the control: its centre, else one of four inner points, as a player
 // taps the visible part of a half-covered button. None when something covers all of them.
-std::optional<glm::vec2> ReachablePoint(Engine::Application& app, const Engine::GameObject& control, glm::vec2 centre,
-                                        std::vector<Engine::RaycastResult>& hits) {
+std::optional<glm::vec2> ReachablePoint(ScreenHitTester& tester, const Engine::GameObject& control, glm::vec2 centre) {
   const auto* rect = control.GetComponent<Engine::UI::RectTransform>();
   std::array<glm::vec3, 4> corners{};
   if (rect != nullptr) rect->GetWorldCorners(corners);
   const glm::vec2 offset = rect != nullptr ? glm::vec2(corners[2] - corners[0]) * 0.3f : glm::vec2(0.0f);
   const glm::vec2 candidates[] = {centre, centre + glm::vec2(-offset.x, -offset.y), centre + glm::vec2(offset.x, -offset.y),
                                   centre + glm::vec2(-offset.x, offset.y), centre + glm::vec2(offset.x, offset.y)};
-  Engine::PointerEventData probe;
   for (const glm::vec2& point : candidates) {
-    probe.Position = point;
-    hits.clear();
-    app.GetEventSystem().RaycastAll(probe, hits);
-    if (!hits.empty() && Within(hits.front().Object.Get(), control)) return point;
+    if (Within(tester.FirstHit(point), control)) return point;
   }
   return std::nullopt;
 }
@@ -143,7 +138,8 @@ void ScreenReader::Read(ScreenState& screen) {
   screen.Time = app.GetTime().TimeSinceStart();
   auto& scenes = app.Scenes();
 
-  std::vector<Engine::RaycastResult> hits;
+  // Nothing changes while the bot looks: the canvases' targets are taken once for every point.
+  hitTester.Reset();
   for (Engine::UI::Button* button : scenes.FindObjectsOfType<Engine::UI::Button>()) {
     const Engine::GameObject& object = button->GetGameObject();
     const std::optional<glm::vec2> point = ScreenPointOf(app, object);
@@ -154,7 +150,7 @@ void ScreenReader::Read(ScreenState& screen) {
     control.OnScreen = point && Inside(*point, screen.Width, screen.Height);
     if (control.OnScreen) {
       // A control covered by another cannot be pressed: it reads as not reacting.
-      if (const auto reachable = ReachablePoint(app, object, control.Point, hits)) {
+      if (const auto reachable = ReachablePoint(hitTester, object, control.Point)) {
         control.Point = *reachable;
       } else {
         control.Interactable = false;

@@ -8,13 +8,14 @@
 
 #include "Engine/Application.h"
 #include "Engine/Object/GameObject.h"
+#include "Game/Autoplay/ScreenHitTester.h"
 #include "Game/Autoplay/ScreenState.h"
 
 namespace Game::Autoplay {
 
 class ScreenReader {
  public:
-  explicit ScreenReader(Engine::Application& application) : app(application) {}
+  explicit ScreenReader(Engine::Application& application) : app(application), hitTester(application) {}
 
   // Fills screen (its vectors are cleared first and keep their capacity).
   void Read(ScreenState& screen);
@@ -24,6 +25,7 @@ class ScreenReader {
 
  private:
   Engine::Application& app;
+  ScreenHitTester hitTester;
 };
 
 }  // namespace Game::Autoplay
