@@ -36,6 +36,7 @@ LocalDistributor::LocalDistributor(Engine::Application& app, double period, std:
     : Distributor(app), savePeriod(period), fileExtensionTarget(slotFileExtension),
       files(fileSystem != nullptr ? std::move(fileSystem) : std::make_shared<Engine::PosixFileSystem>()) {
   if (fileExtensionTarget.empty() || fileExtensionTarget.front() != '.') fileExtensionTarget.insert(0, ".");
+  if (files->IsSafeOffMainThread()) worker = std::make_unique<Engine::BackgroundWorker>();
   targetPath = NameUtility::IsEmptyOrWhiteSpace(slotsPath.native()) ? app.PersistentDataPath() : std::move(slotsPath);
   if (targetPath.empty()) {
     GetLogger().LogException(Engine::Text::Format("{0}: no folder for the slot files", TypeName()));
@@ -45,6 +46,12 @@ LocalDistributor::LocalDistributor(Engine::Application& app, double period, std:
     GetLogger().LogException(
         Engine::Text::Format("Cannot create folder '{0}': {1}", targetPath.string(), error.message()));
   }
+}
+
+LocalDistributor::~LocalDistributor() {
+  // The worker's job uses this object; its results are of no use any more.
+  if (worker != nullptr) worker->Wait(ticket);
+  GetApplication().Routines().Stop(collectTask);
 }
 
 std::string_view LocalDistributor::ToString(FileIntent intent) {
@@ -82,8 +89,32 @@ Engine::Routine LocalDistributor::LoadAsync() {
 }
 
 Engine::Routine LocalDistributor::SaveAsync() {
-  SavePass();
-  co_return;
+  if (worker == nullptr) {
+    SavePass();
+    co_return;
+  }
+  if (inFlight) {
+    // A slow device is not waited for on a frame: the slots of the pass still writing are saved
+    // by it or are dirty again for the next pass.
+    if (!worker->IsDone(ticket)) co_return;
+    TakeResults();
+  }
+  if (!PreparePass()) co_return;
+  ticket = worker->Post([this] { WritePass(); });
+  collectTask = GetApplication().Routines().Start(nullptr, CollectAsync(ticket));
+}
+
+Engine::Routine LocalDistributor::CollectAsync(Engine::BackgroundWorker::Ticket job) {
+  auto done = worker->Completion(job);
+  co_await done;
+  // Someone who could not wait for frames (a load, SavePass) may have taken it in already.
+  if (inFlight && ticket == job) TakeResults();
+}
+
+void LocalDistributor::FinishSaving() {
+  if (!inFlight) return;
+  if (worker != nullptr) worker->Wait(ticket);
+  TakeResults();
 }
 
 Engine::Routine LocalDistributor::DeleteAsync() {
@@ -92,6 +123,7 @@ Engine::Routine LocalDistributor::DeleteAsync() {
 }
 
 void LocalDistributor::Load() {
+  FinishSaving();
   LogInfo("loading slots");
   if (state == nullptr || targetPath.empty()) return;
   state->RenewAll();
@@ -150,30 +182,27 @@ void LocalDistributor::Load() {
   loadGroup(backups, FileIntent::Backup);
 }
 
-bool LocalDistributor::WriteRotated(const std::string& fullName, IoFailure& failure) {
-  const std::filesystem::path& buffer = GetPath(fullName, FileIntent::Buffer);
-  const std::filesystem::path& target = GetPath(fullName, FileIntent::Target);
-  if (std::error_code error = files->Write(buffer, bytes, true)) {
-    failure = {"write", buffer, error};
+bool LocalDistributor::WriteRotated(SlotWrite& write) {
+  if (std::error_code error = files->Write(write.Buffer, write.Bytes, true)) {
+    write.Failure = {"write", write.Buffer, error};
     // A partial buffer is of no use, and on a full disk its space is wanted back.
-    files->Delete(buffer);
+    files->Delete(write.Buffer);
     return false;
   }
   bool targetExists = false;
-  if (std::error_code error = files->Exists(target, targetExists)) {
-    failure = {"find", target, error};
+  if (std::error_code error = files->Exists(write.Target, targetExists)) {
+    write.Failure = {"find", write.Target, error};
     return false;
   }
-  if (targetExists && trustedTargets.contains(fullName)) {
-    if (std::error_code error = files->ReplaceWithBackup(buffer, target, GetPath(fullName, FileIntent::Backup))) {
-      failure = {"replace", target, error};
+  if (targetExists && write.Trusted) {
+    if (std::error_code error = files->ReplaceWithBackup(write.Buffer, write.Target, write.Backup)) {
+      write.Failure = {"replace", write.Target, error};
       return false;
     }
-  } else if (std::error_code error = files->Rename(buffer, target)) {
-    failure = {"rename", buffer, error};
+  } else if (std::error_code error = files->Rename(write.Buffer, write.Target)) {
+    write.Failure = {"rename", write.Buffer, error};
     return false;
   }
-  trustedTargets.insert(fullName);
   return true;
 }
 
@@ -182,11 +211,75 @@ std::string LocalDistributor::Describe(const IoFailure& failure) {
                               failure.Error.message());
 }
 
-void LocalDistributor::SavePass() {
-  if (state == nullptr || targetPath.empty()) return;
+bool LocalDistributor::PreparePass() {
+  FinishSaving();
+  writeCount = 0;
+  tried = false;
+  prepareFailure.clear();
+  workFailure.clear();
+  entriesChanged = false;
+  syncError.clear();
+  if (state == nullptr || targetPath.empty()) return false;
+  try {
+    // By index: a listener may have added slots to the state.
+    for (std::size_t i = 0; i < state->Count(); ++i) {
+      const State::Entry& entry = state->At(i);
+      Slot& slot = *entry.Value;
+      if (!slot.IsDirty(DirtyBitIndex)) continue;
+      tried = true;
+      if (writeCount == writes.size()) writes.emplace_back();
+      SlotWrite& write = writes[writeCount++];
+      write.Key = entry.Key;
+      write.FullName = NameUtility::GetFullName(slot.TypeName(), entry.Key, Separator);
+      write.Saved = false;
+      write.FellBack = false;
+      write.Failure = {};
+      write.Fallback = {};
+      write.SerializeFailure.clear();
+      // Serialised in memory first: a slot that cannot be written leaves its files alone.
+      write.Serialized = state->Serialize(slot, write.Bytes, &write.SerializeFailure);
+      if (!write.Serialized) continue;
+      write.Trusted = trustedTargets.contains(write.FullName);
+      write.Buffer = GetPath(write.FullName, FileIntent::Buffer);
+      write.Target = GetPath(write.FullName, FileIntent::Target);
+      write.Backup = GetPath(write.FullName, FileIntent::Backup);
+      // What changes from now on belongs to the next pass; a failed write sets the bit again.
+      slot.UnsetDirty(DirtyBitIndex);
+    }
+  } catch (const std::exception& failure) {
+    prepareFailure = failure.what();
+  }
+  inFlight = writeCount > 0 || !prepareFailure.empty();
+  return inFlight;
+}
+
+void LocalDistributor::WritePass() noexcept {
+  try {
+    for (std::size_t i = 0; i < writeCount; ++i) {
+      SlotWrite& write = writes[i];
+      if (!write.Serialized) continue;
+      if (WriteRotated(write)) {
+        write.Saved = true;
+      } else if (IsDeviceFailure(write.Failure.Error)) {
+        // The buffer or the rotation fails on this device: the target itself is the last way.
+        write.FellBack = true;
+        if (const std::error_code error = files->Write(write.Target, write.Bytes, true)) {
+          write.Fallback = {"write", write.Target, error};
+        } else {
+          write.Saved = true;
+        }
+      }
+      if (write.Saved) entriesChanged = true;
+    }
+    if (entriesChanged) syncError = files->SyncDirectory(targetPath);
+  } catch (const std::exception& failure) {
+    workFailure = failure.what();
+  }
+}
+
+void LocalDistributor::TakeResults() {
+  inFlight = false;
   int saved = 0;
-  bool tried = false;
-  bool entriesChanged = false;
   // The first failure of the pass: a lasting one comes back every pass and is reported once.
   Error failed = Error::None;
   std::string cause;
@@ -195,56 +288,43 @@ void LocalDistributor::SavePass() {
     failed = kind;
     cause = std::move(text);
   };
-  try {
-    // By index: an error listener may add slots to the state.
-    for (std::size_t i = 0; i < state->Count(); ++i) {
-      const State::Entry& entry = state->At(i);
-      Slot& slot = *entry.Value;
-      if (!slot.IsDirty(DirtyBitIndex)) continue;
-      tried = true;
-      const std::string fullName = NameUtility::GetFullName(slot.TypeName(), entry.Key, Separator);
-      // Serialised in memory first: a slot that cannot be written leaves its files alone.
-      std::string why;
-      if (!state->Serialize(slot, bytes, &why)) {
-        fail(Error::CannotSerialize, std::move(why));
-        continue;
-      }
-      IoFailure failure;
-      if (WriteRotated(fullName, failure)) {
-        entriesChanged = true;
-        slot.UnsetDirty(DirtyBitIndex);
-        ++saved;
-        continue;
-      }
-      if (IsDiskFull(failure.Error)) {
-        fail(Error::OutOfMemory, Describe(failure));
-      } else if (IsDeviceFailure(failure.Error)) {
-        const std::filesystem::path& target = GetPath(fullName, FileIntent::Target);
-        if (const std::error_code error = files->Write(target, bytes, true)) {
-          fail(Error::CannotWrite, Describe({"write", target, error}) + ", after " + Describe(failure));
-        } else {
-          trustedTargets.insert(fullName);
-          entriesChanged = true;
-          slot.UnsetDirty(DirtyBitIndex);
-          ++saved;
-        }
-      } else {
-        fail(Error::CannotWrite, Describe(failure));
-      }
+  for (std::size_t i = 0; i < writeCount; ++i) {
+    SlotWrite& write = writes[i];
+    if (write.Saved) {
+      trustedTargets.insert(write.FullName);
+      ++saved;
+      continue;
     }
-  } catch (const std::exception& failure) {
-    fail(Error::CannotWrite, failure.what());
-  }
-  if (entriesChanged) {
-    if (const std::error_code error = files->SyncDirectory(targetPath)) {
-      fail(Error::CannotWrite, Describe({"sync", targetPath, error}));
+    if (write.Serialized) {
+      if (Slot* slot = state != nullptr ? state->Find(write.Key) : nullptr) slot->SetDirty(DirtyBitIndex);
+    }
+    if (!write.Serialized) {
+      fail(Error::CannotSerialize, write.SerializeFailure);
+    } else if (write.Failure.Error && IsDiskFull(write.Failure.Error)) {
+      fail(Error::OutOfMemory, Describe(write.Failure));
+    } else if (write.FellBack) {
+      fail(Error::CannotWrite, Describe(write.Fallback) + ", after " + Describe(write.Failure));
+    } else if (write.Failure.Error) {
+      fail(Error::CannotWrite, Describe(write.Failure));
     }
   }
+  if (!prepareFailure.empty()) fail(Error::CannotWrite, prepareFailure);
+  if (!workFailure.empty()) fail(Error::CannotWrite, workFailure);
+  if (syncError) fail(Error::CannotWrite, Describe({"sync", targetPath, syncError}));
+  // Last: an error listener may start the next pass, which refills writes.
   if (saved > 0) LogInfo(Engine::Text::Format("{0} slots are saved", saved));
   if (tried || failed != Error::None) ReportSavePass(failed, cause);
 }
 
+void LocalDistributor::SavePass() {
+  // Inline even with a worker: the caller wants the files written when this returns.
+  if (!PreparePass()) return;
+  WritePass();
+  TakeResults();
+}
+
 void LocalDistributor::DeleteTargets() {
+  FinishSaving();
   if (targetPath.empty()) return;
   std::vector<std::string> names;
   if (const std::error_code error = files->List(targetPath, names)) {
