@@ -113,7 +113,11 @@ Engine::Routine LocalDistributor::CollectAsync(Engine::BackgroundWorker::Ticket 
 
 void LocalDistributor::FinishSaving() {
   if (!inFlight) return;
-  if (worker != nullptr) worker->Wait(ticket);
+  if (worker != nullptr) {
+    worker->Wait(ticket);
+    // Its routine has nothing left to do; ended now, it does not end in some later frame.
+    GetApplication().Routines().Stop(collectTask);
+  }
   TakeResults();
 }
 
