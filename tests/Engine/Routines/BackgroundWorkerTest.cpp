@@ -35,9 +35,9 @@ class Gate {
 };
 
 TEST(BackgroundWorker, RunsJobsInPostingOrderAndTellsWhenEachIsDone) {
+  Gate gate;
   Engine::BackgroundWorker worker;
   EXPECT_TRUE(worker.IsDone(0)) << "no job is always done";
-  Gate gate;
   std::vector<int> order;
   const auto first = worker.Post([&] {
     gate.Pass();
@@ -55,9 +55,9 @@ TEST(BackgroundWorker, RunsJobsInPostingOrderAndTellsWhenEachIsDone) {
 
 TEST(BackgroundWorker, TheDestructorRunsEveryPostedJob) {
   int done = 0;
+  Gate gate;  // outlives the worker, whose destructor runs the held job
   {
     Engine::BackgroundWorker worker;
-    Gate gate;
     worker.Post([&] {
       gate.Pass();
       ++done;
@@ -77,8 +77,8 @@ Engine::Routine AwaitJob(const Engine::BackgroundWorker& worker, Engine::Backgro
 
 TEST(BackgroundWorker, ARoutineAwaitingAJobGoesOnAtTheFirstFrameAfterItIsDone) {
   Engine::Application app(Engine::ApplicationSettings{});
-  Engine::BackgroundWorker worker;
   Gate gate;
+  Engine::BackgroundWorker worker;
   const auto ticket = worker.Post([&] { gate.Pass(); });
   std::int64_t resumedAt = -1;
   app.Routines().Start(nullptr, AwaitJob(worker, ticket, resumedAt, app));
