@@ -21,6 +21,11 @@ class FileSystem {
 
   virtual ~FileSystem() = default;
 
+  // Whether the operations may run on a worker thread while the main thread goes on (the save
+  // code then writes in the background). Fakes that count, fail or stop calls for a test say no,
+  // so what they see stays in the main thread's order and the run stays deterministic.
+  virtual bool IsSafeOffMainThread() const { return false; }
+
   // Names (not paths) of the regular files in folder, in the order the system lists them.
   virtual std::error_code List(const std::filesystem::path& folder, std::vector<std::string>& names) = 0;
   // The whole file; bytes is replaced.

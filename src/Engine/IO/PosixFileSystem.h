@@ -10,6 +10,7 @@ namespace Engine {
 
 class PosixFileSystem final : public FileSystem {
  public:
+  bool IsSafeOffMainThread() const override { return true; }
   // Larger files are refused with EFBIG when read: nothing the game keeps comes near it, and a
   // stray huge file must not take the memory.
   static constexpr std::size_t MaxReadSize = 64u << 20;

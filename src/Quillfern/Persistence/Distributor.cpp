@@ -75,9 +75,11 @@ void Distributor::SetState(std::shared_ptr<State> value, bool writable) {
   isWritable = writable;
 }
 
-void Distributor::Save(bool) {
-  // Every local save finishes inside Start; a channel that waits for frames keeps going.
+void Distributor::Save(bool wait) {
+  // A pass still in flight is finished first, or the new one would be skipped for it.
+  if (wait) FinishSaving();
   application.Routines().Start(nullptr, SaveAsync());
+  if (wait) FinishSaving();
 }
 
 void Distributor::Delete() {

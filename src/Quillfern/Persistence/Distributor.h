@@ -67,9 +67,11 @@ class Distributor {
   void SetState(std::shared_ptr<State> value, bool writable);
   const std::shared_ptr<State>& GetState() const { return state; }
   bool IsWritable() const { return isWritable; }
-  // Runs SaveAsync now. A channel whose saving needs frames goes on after the call even when
-  // asked to wait; the local channel's saving is finished when it returns.
+  // Runs SaveAsync now. Asked to wait, a channel whose file work runs in the background is done
+  // with it when this returns (the local channel); one whose saving needs frames goes on.
   void Save(bool wait = false);
+  // Blocks until the file work of a save in flight is done and taken in; nothing by default.
+  virtual void FinishSaving() {}
   // Cancels the loop, then, once it has ended, runs DeleteAsync and starts again; without a
   // loop only DeleteAsync runs.
   void Delete();

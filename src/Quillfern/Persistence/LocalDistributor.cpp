@@ -36,6 +36,7 @@ LocalDistributor::LocalDistributor(Engine::Application& app, double period, std:
     : Distributor(app), savePeriod(period), fileExtensionTarget(slotFileExtension),
       files(fileSystem != nullptr ? std::move(fileSystem) : std::make_shared<Engine::PosixFileSystem>()) {
   if (fileExtensionTarget.empty() || fileExtensionTarget.front() != '.') fileExtensionTarget.insert(0, ".");
+  if (files->IsSafeOffMainThread()) worker = std::make_unique<Engine::BackgroundWorker>();
   targetPath = NameUtility::IsEmptyOrWhiteSpace(slotsPath.native()) ? app.PersistentDataPath() : std::move(slotsPath);
   if (targetPath.empty()) {
     GetLogger().LogException(Engine::Text::Format("{0}: no folder for the slot files", TypeName()));
@@ -45,6 +46,12 @@ LocalDistributor::LocalDistributor(Engine::Application& app, double period, std:
     GetLogger().LogException(
         Engine::Text::Format("Cannot create folder '{0}': {1}", targetPath.string(), error.message()));
   }
+}
+
+LocalDistributor::~LocalDistributor() {
+  // The worker's job uses this object; its results are of no use any more.
+  if (worker != nullptr) worker->Wait(ticket);
+  GetApplication().Routines().Stop(collectTask);
 }
 
 std::string_view LocalDistributor::ToString(FileIntent intent) {
@@ -82,8 +89,36 @@ Engine::Routine LocalDistributor::LoadAsync() {
 }
 
 Engine::Routine LocalDistributor::SaveAsync() {
-  SavePass();
-  co_return;
+  if (worker == nullptr) {
+    SavePass();
+    co_return;
+  }
+  if (inFlight) {
+    // A slow device is not waited for on a frame: the slots of the pass still writing are saved
+    // by it or are dirty again for the next pass.
+    if (!worker->IsDone(ticket)) co_return;
+    TakeResults();
+  }
+  if (!PreparePass()) co_return;
+  ticket = worker->Post([this] { WritePass(); });
+  collectTask = GetApplication().Routines().Start(nullptr, CollectAsync(ticket));
+}
+
+Engine::Routine LocalDistributor::CollectAsync(Engine::BackgroundWorker::Ticket job) {
+  auto done = worker->Completion(job);
+  co_await done;
+  // Someone who could not wait for frames (a load, SavePass) may have taken it in already.
+  if (inFlight && ticket == job) TakeResults();
+}
+
+void LocalDistributor::FinishSaving() {
+  if (!inFlight) return;
+  if (worker != nullptr) {
+    worker->Wait(ticket);
+    // Its routine has nothing left to do; ended now, it does not end in some later frame.
+    GetApplication().Routines().Stop(collectTask);
+  }
+  TakeResults();
 }
 
 Engine::Routine LocalDistributor::DeleteAsync() {
@@ -92,6 +127,7 @@ Engine::Routine LocalDistributor::DeleteAsync() {
 }
 
 void LocalDistributor::Load() {
+  FinishSaving();
   LogInfo("loading slots");
   if (state == nullptr || targetPath.empty()) return;
   state->RenewAll();
@@ -151,11 +187,22 @@ void LocalDistributor::Load() {
   loadGroup(backups, FileIntent::Backup);
 }
 
-bool LocalDistributor::Rename(const Written& slot, IoFailure& failure) {
-  const std::filesystem::path& buffer = GetPath(slot.FullName, FileIntent::Buffer);
-  const std::filesystem::path& target = GetPath(slot.FullName, FileIntent::Target);
-  if (slot.Rotate) {
-    if (std::error_code error = files->ReplaceWithBackup(buffer, target, GetPath(slot.FullName, FileIntent::Backup))) {
+void LocalDistributor::FailWrite(SlotWrite& write, IoFailure failure) {
+  write.Failure = std::move(failure);
+  if (!IsDeviceFailure(write.Failure.Error)) return;
+  // The buffer or the rotation fails on this device: the target itself is the last way.
+  write.FellBack = true;
+  if (const std::error_code error = files->Write(write.Target, write.Bytes, true)) {
+    write.Fallback = {"write", write.Target, error};
+  } else {
+    write.Saved = true;
+  }
+}
+
+bool LocalDistributor::Rename(const std::filesystem::path& buffer, const std::filesystem::path& target,
+                              const std::filesystem::path& backup, bool rotate, IoFailure& failure) {
+  if (rotate) {
+    if (std::error_code error = files->ReplaceWithBackup(buffer, target, backup)) {
       failure = {"replace", target, error};
       return false;
     }
@@ -206,7 +253,8 @@ void LocalDistributor::FinishJournal() {
       bool targetExists = false;
       files->Exists(GetPath(name, FileIntent::Target), targetExists);
       IoFailure failure;
-      if (!Rename({name, nullptr, rotate && targetExists, {}}, failure)) {
+      if (!Rename(GetPath(name, FileIntent::Buffer), GetPath(name, FileIntent::Target),
+                  GetPath(name, FileIntent::Backup), rotate && targetExists, failure)) {
         GetLogger().LogException(Describe(failure));
       } else {
         ++finished;
@@ -228,11 +276,130 @@ std::string LocalDistributor::Describe(const IoFailure& failure) {
                               failure.Error.message());
 }
 
-void LocalDistributor::SavePass() {
-  if (state == nullptr || targetPath.empty()) return;
+bool LocalDistributor::PreparePass() {
+  FinishSaving();
+  writeCount = 0;
+  tried = false;
+  prepareFailure.clear();
+  workFailure.clear();
+  entriesChanged = false;
+  syncError.clear();
+  journalFailure = {};
+  if (state == nullptr || targetPath.empty()) return false;
+  try {
+    // By index: a listener may have added slots to the state.
+    for (std::size_t i = 0; i < state->Count(); ++i) {
+      const State::Entry& entry = state->At(i);
+      Slot& slot = *entry.Value;
+      if (!slot.IsDirty(DirtyBitIndex)) continue;
+      tried = true;
+      if (writeCount == writes.size()) writes.emplace_back();
+      SlotWrite& write = writes[writeCount++];
+      write.Key = entry.Key;
+      write.FullName = NameUtility::GetFullName(slot.TypeName(), entry.Key, Separator);
+      write.Buffered = false;
+      write.Rotate = false;
+      write.Saved = false;
+      write.FellBack = false;
+      write.Failure = {};
+      write.Fallback = {};
+      write.SerializeFailure.clear();
+      // Serialised in memory first: a slot that cannot be written leaves its files alone.
+      write.Serialized = state->Serialize(slot, write.Bytes, &write.SerializeFailure);
+      if (!write.Serialized) continue;
+      write.Trusted = trustedTargets.contains(write.FullName);
+      write.Buffer = GetPath(write.FullName, FileIntent::Buffer);
+      write.Target = GetPath(write.FullName, FileIntent::Target);
+      write.Backup = GetPath(write.FullName, FileIntent::Backup);
+      // What changes from now on belongs to the next pass; a failed write sets the bit again.
+      slot.UnsetDirty(DirtyBitIndex);
+    }
+  } catch (const std::exception& failure) {
+    prepareFailure = failure.what();
+  }
+  inFlight = writeCount > 0 || !prepareFailure.empty();
+  return inFlight;
+}
+
+void LocalDistributor::WritePass() noexcept {
+  try {
+    std::size_t buffered = 0;
+    for (std::size_t i = 0; i < writeCount; ++i) {
+      SlotWrite& write = writes[i];
+      if (!write.Serialized) continue;
+      if (std::error_code error = files->Write(write.Buffer, write.Bytes, true)) {
+        // A partial buffer is of no use, and on a full disk its space is wanted back.
+        files->Delete(write.Buffer);
+        FailWrite(write, {"write", write.Buffer, error});
+        continue;
+      }
+      bool targetExists = false;
+      if (std::error_code error = files->Exists(write.Target, targetExists)) {
+        FailWrite(write, {"find", write.Target, error});
+        continue;
+      }
+      write.Rotate = targetExists && write.Trusted;
+      write.Buffered = true;
+      ++buffered;
+    }
+    // More than one buffer: the journal first, so that a stop among the renames is finished
+    // by the next load instead of leaving slots of two passes side by side.
+    bool journaled = false;
+    const std::filesystem::path journal = JournalPath();
+    if (buffered > 1) {
+      journalText.clear();
+      for (std::size_t i = 0; i < writeCount; ++i) {
+        if (!writes[i].Buffered) continue;
+        journalText += writes[i].Rotate ? "rotate " : "rename ";
+        journalText += writes[i].FullName;
+        journalText += '\n';
+      }
+      journalText += "end\n";
+      std::error_code error = files->Write(journal, journalText, true);
+      IoFailure failure{"write", journal, error};
+      if (!error) {
+        error = files->SyncDirectory(targetPath);
+        failure = {"sync", targetPath, error};
+      }
+      if (error) {
+        // Nothing renamed: every slot stays as it was and dirty for the next pass.
+        files->Delete(journal);
+        for (std::size_t i = 0; i < writeCount; ++i) {
+          SlotWrite& write = writes[i];
+          if (!write.Buffered) continue;
+          files->Delete(write.Buffer);
+          write.Buffered = false;
+          write.Failure = failure;
+        }
+      } else {
+        journaled = true;
+      }
+    }
+    for (std::size_t i = 0; i < writeCount; ++i) {
+      SlotWrite& write = writes[i];
+      if (!write.Buffered) continue;
+      IoFailure failure;
+      if (Rename(write.Buffer, write.Target, write.Backup, write.Rotate, failure)) {
+        write.Saved = true;
+      } else {
+        FailWrite(write, std::move(failure));
+      }
+    }
+    for (std::size_t i = 0; i < writeCount; ++i) entriesChanged = entriesChanged || writes[i].Saved;
+    if (entriesChanged) syncError = files->SyncDirectory(targetPath);
+    if (journaled) {
+      // Synced away, or a later pass's buffers could be taken for this one's after a power cut.
+      if (const std::error_code error = files->Delete(journal)) journalFailure = {"delete", journal, error};
+      files->SyncDirectory(targetPath);
+    }
+  } catch (const std::exception& failure) {
+    workFailure = failure.what();
+  }
+}
+
+void LocalDistributor::TakeResults() {
+  inFlight = false;
   int saved = 0;
-  bool tried = false;
-  bool entriesChanged = false;
   // The first failure of the pass: a lasting one comes back every pass and is reported once.
   Error failed = Error::None;
   std::string cause;
@@ -241,112 +408,44 @@ void LocalDistributor::SavePass() {
     failed = kind;
     cause = std::move(text);
   };
-  const auto saveDone = [&](const std::string& fullName, Slot& slot) {
-    trustedTargets.insert(fullName);
-    entriesChanged = true;
-    slot.UnsetDirty(DirtyBitIndex);
-    ++saved;
-  };
-  // By system code: a full disk waits for room, a failing device gets the slot written straight
-  // into its target, anything else is retried next pass.
-  const auto failedIo = [&](const IoFailure& failure, const std::string& fullName, Slot& slot,
-                             const std::string& slotBytes) {
-    if (IsDiskFull(failure.Error)) {
-      fail(Error::OutOfMemory, Describe(failure));
-    } else if (IsDeviceFailure(failure.Error)) {
-      const std::filesystem::path& target = GetPath(fullName, FileIntent::Target);
-      if (const std::error_code error = files->Write(target, slotBytes, true)) {
-        fail(Error::CannotWrite, Describe({"write", target, error}) + ", after " + Describe(failure));
-      } else {
-        saveDone(fullName, slot);
-      }
-    } else {
-      fail(Error::CannotWrite, Describe(failure));
+  for (std::size_t i = 0; i < writeCount; ++i) {
+    SlotWrite& write = writes[i];
+    if (write.Saved) {
+      trustedTargets.insert(write.FullName);
+      ++saved;
+      continue;
     }
-  };
-  pending.clear();
-  try {
-    // By index: an error listener may add slots to the state.
-    for (std::size_t i = 0; i < state->Count(); ++i) {
-      const State::Entry& entry = state->At(i);
-      Slot& slot = *entry.Value;
-      if (!slot.IsDirty(DirtyBitIndex)) continue;
-      tried = true;
-      const std::string fullName = NameUtility::GetFullName(slot.TypeName(), entry.Key, Separator);
-      // Serialised in memory first: a slot that cannot be written leaves its files alone.
-      std::string why;
-      if (!state->Serialize(slot, bytes, &why)) {
-        fail(Error::CannotSerialize, std::move(why));
-        continue;
-      }
-      const std::filesystem::path& buffer = GetPath(fullName, FileIntent::Buffer);
-      if (std::error_code error = files->Write(buffer, bytes, true)) {
-        // A partial buffer is of no use, and on a full disk its space is wanted back.
-        files->Delete(buffer);
-        failedIo({"write", buffer, error}, fullName, slot, bytes);
-        continue;
-      }
-      const std::filesystem::path& target = GetPath(fullName, FileIntent::Target);
-      bool targetExists = false;
-      if (std::error_code error = files->Exists(target, targetExists)) {
-        failedIo({"find", target, error}, fullName, slot, bytes);
-        continue;
-      }
-      pending.push_back({fullName, &slot, targetExists && trustedTargets.contains(fullName), bytes});
+    if (write.Serialized) {
+      if (Slot* slot = state != nullptr ? state->Find(write.Key) : nullptr) slot->SetDirty(DirtyBitIndex);
     }
-    // More than one buffer: the journal first, so that a stop among the renames is finished
-    // by the next load instead of leaving slots of two passes side by side.
-    bool journaled = false;
-    if (pending.size() > 1) {
-      std::string journal;
-      for (const Written& slot : pending) journal += (slot.Rotate ? "rotate " : "rename ") + slot.FullName + "\n";
-      journal += "end\n";
-      const std::filesystem::path path = JournalPath();
-      std::error_code error = files->Write(path, journal, true);
-      IoFailure failure{"write", path, error};
-      if (!error) {
-        error = files->SyncDirectory(targetPath);
-        failure = {"sync", targetPath, error};
-      }
-      if (error) {
-        // Nothing renamed: every slot stays as it was and dirty for the next pass.
-        files->Delete(path);
-        for (const Written& slot : pending) files->Delete(GetPath(slot.FullName, FileIntent::Buffer));
-        fail(IsDiskFull(error) ? Error::OutOfMemory : Error::CannotWrite, Describe(failure));
-        pending.clear();
-      } else {
-        journaled = true;
-      }
+    if (!write.Serialized) {
+      fail(Error::CannotSerialize, write.SerializeFailure);
+    } else if (write.Failure.Error && IsDiskFull(write.Failure.Error)) {
+      fail(Error::OutOfMemory, Describe(write.Failure));
+    } else if (write.FellBack) {
+      fail(Error::CannotWrite, Describe(write.Fallback) + ", after " + Describe(write.Failure));
+    } else if (write.Failure.Error) {
+      fail(Error::CannotWrite, Describe(write.Failure));
     }
-    for (const Written& slot : pending) {
-      IoFailure failure;
-      if (Rename(slot, failure)) {
-        saveDone(slot.FullName, *slot.Value);
-      } else {
-        failedIo(failure, slot.FullName, *slot.Value, slot.Bytes);
-      }
-    }
-    if (entriesChanged) {
-      if (const std::error_code error = files->SyncDirectory(targetPath)) {
-        fail(Error::CannotWrite, Describe({"sync", targetPath, error}));
-      }
-    }
-    if (journaled) {
-      // Synced away, or a later pass's buffers could be taken for this one's after a power cut.
-      if (const std::error_code error = files->Delete(JournalPath())) {
-        fail(Error::CannotWrite, Describe({"delete", JournalPath(), error}));
-      }
-      files->SyncDirectory(targetPath);
-    }
-  } catch (const std::exception& failure) {
-    fail(Error::CannotWrite, failure.what());
   }
-  pending.clear();
+  if (!prepareFailure.empty()) fail(Error::CannotWrite, prepareFailure);
+  if (!workFailure.empty()) fail(Error::CannotWrite, workFailure);
+  if (syncError) fail(Error::CannotWrite, Describe({"sync", targetPath, syncError}));
+  if (journalFailure.Error) fail(Error::CannotWrite, Describe(journalFailure));
+  // Last: an error listener may start the next pass, which refills writes.
   if (saved > 0) LogInfo(Engine::Text::Format("{0} slots are saved", saved));
   if (tried || failed != Error::None) ReportSavePass(failed, cause);
 }
 
+void LocalDistributor::SavePass() {
+  // Inline even with a worker: the caller wants the files written when this returns.
+  if (!PreparePass()) return;
+  WritePass();
+  TakeResults();
+}
+
 void LocalDistributor::DeleteTargets() {
+  FinishSaving();
   if (targetPath.empty()) return;
   std::vector<std::string> names;
   if (const std::error_code error = files->List(targetPath, names)) {

@@ -29,7 +29,15 @@
 // for the next pass; EIO writes the slot straight into its target; anything else is retried
 // next pass. A failure is reported once while it lasts (see Distributor).
 //
-// All file work goes through an Engine::FileSystem and finishes synchronously.
+// All file work goes through an Engine::FileSystem. On one that is safe off the main thread (the
+// real one) the loop's passes write in the background, so the frame that starts a pass pays only
+// for serialising: the pass serialises every dirty slot on the main thread into a buffer of its
+// own and clears its dirty bit, a worker writes, rotates and syncs, and the next frames take in
+// the results on the main thread: a slot that was not saved is dirty again (so nothing is lost,
+// and a change made meanwhile is saved by the next pass anyway), then the log and the report.
+// A pass whose predecessor is still writing is skipped; loading, deleting, SavePass, Save(true)
+// (quitting) and the destructor wait for the pass in flight. Any other file system, the
+// simulator's memory and the tests' fakes, does all of it inline, in the same order.
 
 #include <array>
 #include <filesystem>
@@ -39,8 +47,10 @@
 #include <string_view>
 #include <system_error>
 #include <unordered_map>
+
 #include <vector>
 
+#include "Engine/Routines/BackgroundWorker.h"
 #include "Quillfern/Persistence/Distributor.h"
 
 namespace Engine {
@@ -63,6 +73,7 @@ class LocalDistributor final : public Distributor {
   LocalDistributor(Engine::Application& application, double savePeriod = 1.0,
                    std::string_view slotFileExtension = ".slot", std::filesystem::path slotsPath = {},
                    std::shared_ptr<Engine::FileSystem> files = nullptr);
+  ~LocalDistributor() override;
 
   bool IsPrimary() const override { return true; }
   double SavePeriod() const override { return savePeriod; }
@@ -70,10 +81,17 @@ class LocalDistributor final : public Distributor {
   Engine::Routine SaveAsync() override;
   Engine::Routine DeleteAsync() override;
 
-  // The three steps, run at once.
+  // The three steps, run at once (each first waits for a pass in flight).
   void Load();
   void SavePass();
   void DeleteTargets();
+
+  // A pass has started and its results are not taken in yet (its files may still be written).
+  bool IsSaving() const { return inFlight; }
+  // Whether the loop's passes write on a worker thread.
+  bool SavesInBackground() const { return worker != nullptr; }
+  // Blocks until the pass in flight is written, then takes in its results.
+  void FinishSaving() override;
 
   // Anything but the three intents is std::out_of_range ("FileIntent 7").
   std::string_view GetFileExtension(FileIntent intent) const;
@@ -90,17 +108,42 @@ class LocalDistributor final : public Distributor {
     std::error_code Error;
   };
 
-  // A slot whose buffer this pass wrote, waiting for its rename.
-  struct Written {
+  // One dirty slot of a pass. Kept from pass to pass, so its strings keep their capacity.
+  struct SlotWrite {
+    std::string Key;
     std::string FullName;
-    Slot* Value = nullptr;
-    bool Rotate = false;  // its target becomes the backup
-    std::string Bytes;    // kept for writing the target in place should the rename meet EIO
+    std::string Bytes;
+    // Empty when serialised; then nothing of the slot is written.
+    std::string SerializeFailure;
+    bool Serialized = false;
+    // Its target may become the backup.
+    bool Trusted = false;
+    std::filesystem::path Buffer;
+    std::filesystem::path Target;
+    std::filesystem::path Backup;
+    // What the file work did.
+    // Its buffer is written and waits for its rename; its target becomes the backup.
+    bool Buffered = false;
+    bool Rotate = false;
+    bool Saved = false;
+    bool FellBack = false;
+    IoFailure Failure;
+    IoFailure Fallback;
   };
 
-  bool Rename(const Written& written, IoFailure& failure);
+  // Main thread: fills writes with the dirty slots; false when there is nothing to write.
+  bool PreparePass();
+  // The file work of writes[0, writeCount); touches nothing but writes and the result fields.
+  void WritePass() noexcept;
+  // A failed step of one slot: on a failing device the slot goes straight into its target.
+  void FailWrite(SlotWrite& write, IoFailure failure);
+  bool Rename(const std::filesystem::path& buffer, const std::filesystem::path& target,
+              const std::filesystem::path& backup, bool rotate, IoFailure& failure);
   void FinishJournal();
   std::filesystem::path JournalPath() const { return targetPath / JournalName; }
+  // Main thread: dirty bits, trusted targets, the log and the report of the finished file work.
+  void TakeResults();
+  Engine::Routine CollectAsync(Engine::BackgroundWorker::Ticket job);
   static std::string Describe(const IoFailure& failure);
 
   double savePeriod;
@@ -113,7 +156,21 @@ class LocalDistributor final : public Distributor {
   // only good copy.
   std::set<std::string, std::less<>> trustedTargets;
   std::string bytes;
-  std::vector<Written> pending;
+
+  std::vector<SlotWrite> writes;
+  std::size_t writeCount = 0;
+  bool tried = false;
+  std::string prepareFailure;
+  std::string workFailure;
+  bool entriesChanged = false;
+  std::error_code syncError;
+  IoFailure journalFailure;
+  std::string journalText;
+  bool inFlight = false;
+  Engine::BackgroundWorker::Ticket ticket = 0;
+  Engine::RoutineHandle collectTask;
+  // Only for a file system that is safe off the main thread.
+  std::unique_ptr<Engine::BackgroundWorker> worker;
 };
 
 }  // namespace Quillfern::Persistence

@@ -101,6 +101,10 @@ Distributor::Error Storage::SavingError() const {
   return Distributor::Error::None;
 }
 
+void Storage::FinishSaving() {
+  for (const auto& distributor : distributors) distributor->FinishSaving();
+}
+
 Storage::Initializer::~Initializer() {
   if (storage == nullptr) return;
   Storage& owner = *storage;

@@ -74,6 +74,9 @@ class Storage {
   // front end draws its notice from this each frame; OnError tells when a failure starts.
   bool IsSavingFailing() const { return SavingError() != Distributor::Error::None; }
   Distributor::Error SavingError() const;
+  // Blocks until every channel's save in flight is written and taken in (the local channel
+  // writes on a worker): for whoever must see the files or the outcome of the passes so far.
+  void FinishSaving();
 
   // Null before any state has arrived (nothing is made then); else the first state's slot. The
   // slot is the same object for the whole run: a reload (a restarted loop, Delete) renews its

@@ -148,6 +148,7 @@ TEST_F(CampScene, TheFirstBuildingAndWorkerDeliverTheFirstCoinsAndAreSaved) {
 
   // The next save pass writes what the player did; read back as the game reads it.
   CampTesting::Run(app, 1.2f);
+  storage->FinishSaving();  // the pass writes on a worker
   std::ifstream file(data.Path() / "Tycoon.slot", std::ios::binary);
   ASSERT_TRUE(file.is_open());
   const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};

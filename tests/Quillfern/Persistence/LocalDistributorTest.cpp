@@ -214,13 +214,17 @@ TEST_F(LocalFolder, TheLoopSavesAfterLoadingThenOncePerPeriod) {
   EXPECT_TRUE(session.Log.Contains("LocalDistributor: state is loaded"));
   EXPECT_TRUE(session.Distributor->IsLooping());
   session.Slot("Progress").Stamp(1);
+  // The real file system writes on a worker: each check first sees any pass in flight through.
   session.App.Step(0.5f);
+  session.Distributor->FinishSaving();
   EXPECT_FALSE(fs::exists(Path("Progress.slot")));
   session.App.Step(0.5f);
+  session.Distributor->FinishSaving();
   EXPECT_EQ(ReadFile(Path("Progress.slot")), FileOf("Progress", 1));
   // An idle period writes nothing.
   session.Log.Clear();
   session.App.Step(1.0f);
+  session.Distributor->FinishSaving();
   EXPECT_FALSE(session.Log.Mentions("slots are saved"));
 }
 
@@ -253,6 +257,7 @@ TEST_F(LocalFolder, DeleteRemovesTheTargetsAndLoadsTheBackupsIntoNewSlots) {
   WriteFile(Path("Progress.buffer"), "stale");
   session.Distributor->Delete();
   session.App.Step(0.1f);
+  session.Distributor->FinishSaving();
   EXPECT_TRUE(session.Distributor->IsLooping());
   EXPECT_TRUE(session.Log.Contains("LocalDistributor: loading " + Path("Progress.backup").string()));
   EXPECT_EQ(session.Slot("Progress").StampOf(), 1);

@@ -256,6 +256,7 @@ TEST(StorageStart, ALoopThatFailedKeepsSavingTheAdoptedState) {
   EXPECT_EQ(storage.States().size(), 1u);
   storage.Get<ProgressSlot>()->Stamp(6);
   app.Step(0.6f);
+  local->FinishSaving();  // the pass writes on a worker
   EXPECT_TRUE(std::filesystem::exists(folder.Path() / "Progress.slot"));
 }
 

@@ -54,6 +54,14 @@ class GameRun {
     Engine::DI::ScopeContext* root = Engine::DI::ScopeContext::FindRoot(app.Scenes());
     return root != nullptr ? root->GetScope()->TryResolve<Storage>() : nullptr;
   }
+  // Steps frames, each followed by waiting for the save pass it began (written on a worker),
+  // so the files and the saving notice of the next frame show that pass's outcome.
+  void StepSettled(int frames) {
+    for (int frame = 0; frame < frames; ++frame) {
+      app.Step(1.0f / 60.0f);
+      if (Storage* storage = GetStorage()) storage->FinishSaving();
+    }
+  }
   std::vector<std::string> Logged(const std::string& prefix) const {
     std::vector<std::string> lines;
     for (const auto& message : log.messages) {
@@ -162,12 +170,12 @@ TEST(StartUp, ANoticeShowsWhileProgressCannotBeSaved) {
   ASSERT_TRUE(run.StepUntilScene("Location_1"));
   Engine::GameObject* notice = run.app.Scenes().Find("ProjectRootScope/Save Notice Canvas/Save Notice");
   ASSERT_NE(notice, nullptr);
-  for (int frame = 0; frame < 3; ++frame) run.app.Step(1.0f / 60.0f);
+  run.StepSettled(3);
   EXPECT_TRUE(notice->ActiveSelf());
 
   fs::remove(saves);
   fs::create_directories(saves);
-  for (int frame = 0; frame < 3; ++frame) run.app.Step(1.0f / 60.0f);
+  run.StepSettled(3);
   EXPECT_FALSE(notice->ActiveSelf());
   EXPECT_TRUE(fs::is_regular_file(saves / "Progress.slot"));
 }
@@ -211,7 +219,7 @@ TEST_P(DiskFull, ThePlayerIsToldNothingSavedIsDamagedAndSavingResumes) {
   Quillfern::Localization::Localizator::SetRunLanguage(run.app, GetParam().Language);
   ASSERT_TRUE(run.app.Scenes().LoadSceneNow("Boot").Loaded);
   ASSERT_TRUE(run.StepUntilScene("Location_1"));
-  for (int frame = 0; frame < 3; ++frame) run.app.Step(1.0f / 60.0f);
+  run.StepSettled(3);
   Storage* storage = run.GetStorage();
   ASSERT_NE(storage, nullptr);
   ASSERT_FALSE(storage->IsSavingFailing());
@@ -233,7 +241,7 @@ TEST_P(DiskFull, ThePlayerIsToldNothingSavedIsDamagedAndSavingResumes) {
       storage->OnError, [&errors](Quillfern::Persistence::Distributor::Error error) { errors.push_back(error); });
   // Every slot changes, so every slot must be written and none can be.
   for (const auto& entry : *storage->GetState()) entry.Value->SetDirty();
-  for (int frame = 0; frame < 3; ++frame) run.app.Step(1.0f / 60.0f);
+  run.StepSettled(3);
 
   EXPECT_EQ(errors, std::vector<Quillfern::Persistence::Distributor::Error>{
                         Quillfern::Persistence::Distributor::Error::OutOfMemory});
@@ -249,7 +257,7 @@ TEST_P(DiskFull, ThePlayerIsToldNothingSavedIsDamagedAndSavingResumes) {
   }
 
   fs::remove(saves / "filler");
-  for (int frame = 0; frame < 3; ++frame) run.app.Step(1.0f / 60.0f);
+  run.StepSettled(3);
   EXPECT_FALSE(notice->ActiveSelf());
   EXPECT_FALSE(storage->IsSavingFailing());
   for (const auto& entry : *storage->GetState()) EXPECT_FALSE(entry.Value->IsDirty(0)) << entry.Key << " is saved again";

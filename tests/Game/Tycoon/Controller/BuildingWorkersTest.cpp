@@ -239,9 +239,13 @@ TEST_F(BuildingWorkers, WorkingFiguresAndTheirBubblesAllocateNothingPerFrame) {
   SaveBuilding("Farm", 2, 7);
   SaveWorkers(3);
   ASSERT_NO_FATAL_FAILURE(Start());
+  // The save pass of the second writes on a worker and is taken in a frame or two later: each
+  // window takes in the pass before it outside and its own inside, so the windows compare.
   const auto allocationsOverASecond = [this] {
+    storage->FinishSaving();
     Support::AllocationScope scope;
     Run(1);
+    storage->FinishSaving();
     return scope.Count();
   };
   Run(2);

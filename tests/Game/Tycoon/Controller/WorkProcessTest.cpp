@@ -286,11 +286,15 @@ TEST_F(WorkCircle, TheSpeedParameterFollowsTheWalk) {
 
 // Nine figures at three buildings: a second in which they only walk, or only work, allocates
 // no more than a second of the location without them (its saving loop allocates a little once
-// a second; the saves of the assignments are written before the measured frames).
+// a second; the saves of the assignments are written before the measured frames). A pass is
+// written on a worker and taken in a frame or two later: each window takes in the pass before
+// it outside and its own inside.
 TEST_F(WorkCircle, NineWalkingOrWorkingFiguresAllocateNothingPerFrame) {
   const auto allocationsOverASecond = [this] {
+    storage->FinishSaving();
     Support::AllocationScope scope;
     Run(1);
+    storage->FinishSaving();
     return scope.Count();
   };
   Run(1);
