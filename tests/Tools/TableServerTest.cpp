@@ -143,7 +143,9 @@ TEST_F(TableFolder, SwitchesMakeItMisbehaveOnPurpose) {
     } else {
       EXPECT_NE(request->Error().find(c.Error), std::string::npos) << request->Error();
     }
-    EXPECT_LT(Clock::now() - start, std::chrono::seconds(2));
+    // Within the client's time-out plus a second: the delayed answer (2.5 s) is given up at 1 s,
+    // and a loaded machine may take its time over the others.
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(c.TimeoutSeconds + 1));
   }
 }
 
