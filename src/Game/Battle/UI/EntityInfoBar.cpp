@@ -98,23 +98,26 @@ std::string EntityInfoBar::FormatChange(int value) {
   return text;
 }
 
-int EntityInfoBar::TakeChangeNumber() {
-  while (!idleChangeNumbers.empty()) {
-    const int idle = idleChangeNumbers.back();
-    idleChangeNumbers.pop_back();
-    if (changeNumbers[static_cast<std::size_t>(idle)].Label.Get() != nullptr) return idle;
-  }
+ChangeNumberPool::Number* EntityInfoBar::TakeChangeNumber() {
   Engine::UI::Text* indicator = hitPointsChangeIndicator.Get();
-  if (indicator == nullptr) return -1;
-  Engine::GameObject* made = Instantiate(indicator->GetGameObject(), indicator->GetTransform().Parent());
+  if (indicator == nullptr) return nullptr;
+  Engine::Transform* parent = indicator->GetTransform().Parent();
+  if (ChangeNumberPool::Number* idle = changeNumbers->TakeIdle()) {
+    Engine::Transform& moved = idle->Label->GetTransform();
+    // Another bar's: local places are the template's, the same under every bar.
+    if (moved.Parent() != parent) moved.SetParent(parent, false);
+    return idle;
+  }
+  Engine::GameObject* made = Instantiate(indicator->GetGameObject(), parent);
   Engine::UI::Text* label = made != nullptr ? made->GetComponent<Engine::UI::Text>() : nullptr;
-  if (label == nullptr) return -1;
-  changeNumbers.emplace_back().Label = label;
-  return static_cast<int>(changeNumbers.size() - 1);
+  if (label == nullptr) return nullptr;
+  ChangeNumberPool::Number& number = changeNumbers->MakeRecord();
+  number.Label = label;
+  return &number;
 }
 
-void EntityInfoBar::Animate(int index, const glm::vec3& from, const glm::vec3& to, float duration) {
-  ChangeNumber& number = changeNumbers[static_cast<std::size_t>(index)];
+void EntityInfoBar::Animate(ChangeNumberPool::Number& number, const glm::vec3& from, const glm::vec3& to,
+                            float duration) {
   Engine::UI::Text* copy = number.Label.Get();
   if (number.Motion.IsActive() && number.Duration == duration && number.From == from && number.To == to) {
     // The tweens replay the values they took from the copy the first time: the same start
@@ -134,11 +137,10 @@ void EntityInfoBar::Animate(int index, const glm::vec3& from, const glm::vec3& t
                       .Append(Engine::TweenLocalMove(moved, to, duration).SetEase(Engine::Ease::OutQuad))
                       .Join(Engine::TweenFade(tweens, get, set, 1.0f, duration * 0.5f).SetEase(Engine::Ease::OutQuad))
                       .Append(Engine::TweenFade(tweens, get, set, 0.0f, duration * 0.5f).SetEase(Engine::Ease::InQuad))
-                      .AppendCallback([this, index] {
-                        if (Engine::UI::Text* done = changeNumbers[static_cast<std::size_t>(index)].Label.Get()) {
-                          done->GetGameObject().SetActive(false);
-                        }
-                        idleChangeNumbers.push_back(index);
+                      .AppendCallback([pool = changeNumbers.get(), done = &number] {
+                        // The pool, not the bar: the copy may have moved under another bar.
+                        if (Engine::UI::Text* label = done->Label.Get()) label->GetGameObject().SetActive(false);
+                        pool->Release(*done);
                       });
   // Kept when it ends, for the copy's next change; it dies with the copy (the bar going).
   number.Motion.SetAutoKill(false);
@@ -147,9 +149,9 @@ void EntityInfoBar::Animate(int index, const glm::vec3& from, const glm::vec3& t
 
 void EntityInfoBar::ShowHitPointsChange(int value, float duration) {
   if (hitPointsChangeIndicator.Get() == nullptr) return;
-  const int index = TakeChangeNumber();
-  if (index < 0) return;
-  Engine::UI::Text* copy = changeNumbers[static_cast<std::size_t>(index)].Label.Get();
+  ChangeNumberPool::Number* number = TakeChangeNumber();
+  if (number == nullptr) return;
+  Engine::UI::Text* copy = number->Label.Get();
   Engine::GameObject& made = copy->GetGameObject();
   Engine::Transform& moved = made.GetTransform();
   if (const Engine::Transform* start = hitPointsChangeIndicatorStart.Get()) moved.SetLocalPosition(start->LocalPosition());
@@ -160,7 +162,7 @@ void EntityInfoBar::ShowHitPointsChange(int value, float duration) {
   copy->AssignText(formatted);
   const glm::vec3 from = moved.LocalPosition();
   const glm::vec3 to = hitPointsChangeIndicatorEnd.Get() != nullptr ? hitPointsChangeIndicatorEnd->LocalPosition() : from;
-  Animate(index, from, to, duration);
+  Animate(*number, from, to, duration);
   // After a restart, which may show any of its tweens' first values at once: the number
   // starts clear, in its side's colour, whichever it showed last.
   copy->SetColor(value > 0 ? GainColor : LossColor);

@@ -9,9 +9,10 @@
 // and only writes what changed (a fight has dozens of bars). The change-number template, the
 // start and end markers are expected under one parent, so a number moves with the bar.
 
+#include <memory>
 #include <string>
 #include <tuple>
-#include <vector>
+#include <utility>
 
 #include <glm/vec3.hpp>
 
@@ -23,6 +24,7 @@
 #include "Engine/Tween/Tween.h"
 #include "Engine/UI/Image.h"
 #include "Engine/UI/Text.h"
+#include "Game/Battle/UI/ChangeNumberPool.h"
 
 namespace Game::Battle::ViewController {
 class BattleEntity;
@@ -41,6 +43,10 @@ class EntityInfoBar : public Engine::Component {
   static constexpr const char* HitPointsBuffMark = "<sprite name=heart>";
 
   void Init(ViewController::BattleEntity* entity);
+  // Shares the finished change numbers with the other bars of pool. Before the first change.
+  void UseChangeNumberPool(std::shared_ptr<ChangeNumberPool> pool) {
+    if (pool != nullptr) changeNumbers = std::move(pool);
+  }
   // Floats value from the start marker to the end marker over duration; the copy shows for
   // 1.5 x duration (its fade-out follows the move), then waits hidden for the next change.
   void ShowHitPointsChange(int value, float duration);
@@ -82,22 +88,10 @@ class EntityInfoBar : public Engine::Component {
   void Update() override;
 
  private:
-  // A copy of the change-number template with the animation made for it. The animation is
-  // kept (not killed when it ends) and restarted for the copy's next change, so a fight's
-  // steady stream of numbers allocates nothing; it is made again only when its duration or
-  // markers differ from the ones it was made with.
-  struct ChangeNumber {
-    Engine::Ref<Engine::UI::Text> Label;
-    Engine::Sequence Motion;
-    glm::vec3 From{0.0f};
-    glm::vec3 To{0.0f};
-    float Duration = -1;
-  };
-
-  // The index of a hidden copy kept from an earlier change, else of a new one; -1 without a
-  // template.
-  int TakeChangeNumber();
-  void Animate(int index, const glm::vec3& from, const glm::vec3& to, float duration);
+  // A hidden copy kept from an earlier change (this bar's or another's, moved under this one),
+  // else a new one; null without a template.
+  ChangeNumberPool::Number* TakeChangeNumber();
+  void Animate(ChangeNumberPool::Number& number, const glm::vec3& from, const glm::vec3& to, float duration);
   static void Show(Engine::Component* part, bool shown);
   static void SetSprite(Engine::UI::Image* image, const std::string& sprite);
 
@@ -123,10 +117,9 @@ class EntityInfoBar : public Engine::Component {
   bool isUnit = false;
   // The level last written, so a steady bar allocates nothing.
   int shownLevel = -1;
-  // Every copy made; a copy's index stays its own while the bar lives.
-  std::vector<ChangeNumber> changeNumbers;
-  // Indices of the finished ones, hidden, for reuse.
-  std::vector<int> idleChangeNumbers;
+  // The holder's pool, shared by its bars; a bar on its own keeps its numbers to itself. A
+  // number lives under a bar, which keeps the pool its number's animation hands it back to.
+  std::shared_ptr<ChangeNumberPool> changeNumbers = std::make_shared<ChangeNumberPool>();
   std::string formatted;
 };
 

@@ -67,6 +67,7 @@ void EntityInfoBarsOverlayHolder::AddBar(BattleEntity* entity) {
     Destroy(made);
     return;
   }
+  bar->UseChangeNumberPool(changeNumbers);
   bar->Init(entity);
   infoBars[Key(entity->GetId())] = bar;
 }

@@ -18,6 +18,7 @@
 #include "Engine/Object/Ref.h"
 #include "Engine/Reflection/Fields.h"
 #include "Game/Battle/Controller/BattleEntityController.h"
+#include "Game/Battle/UI/ChangeNumberPool.h"
 
 namespace Game::Battle::Controller {
 class DamageController;
@@ -63,6 +64,8 @@ class EntityInfoBarsOverlayHolder : public Engine::Component {
   Controller::BattleEntityController* entities = nullptr;
   std::unordered_map<std::uint64_t, Engine::Ref<EntityInfoBar>> infoBars;
   bool subscribed = false;
+  // Shared with the bars, so it lives while any bar (and so any of its numbers) does.
+  std::shared_ptr<ChangeNumberPool> changeNumbers = std::make_shared<ChangeNumberPool>();
 };
 
 }  // namespace Game::Battle::UI

@@ -47,8 +47,12 @@ void BattleEntity::Init(EntityType entityType, int entityLevel) {
 EntityBuff* BattleEntity::Buff() const {
   if (EntityBuff* found = buff.Get()) return found;
   if (!initialised) return nullptr;
+  const std::uint64_t made = EntityBuff::MadeCount();
+  if (buffMissedAt == made) return nullptr;
   buff = GetComponent<EntityBuff>();
-  return buff.Get();
+  EntityBuff* found = buff.Get();
+  buffMissedAt = found == nullptr ? made : NotMissed;
+  return found;
 }
 
 }  // namespace Game::Battle::ViewController

@@ -10,8 +10,11 @@
 // (its state machine) and how to play its death (its animator adapter).
 //
 // The accessors answer null for a part the object lacks, and before Init. The buff is looked
-// up again while it is absent, because UnitBuffController may add one after the spawn.
+// up again while it is absent, because UnitBuffController may add one after the spawn, but
+// only after some buff was made since the last look found none.
 
+#include <cstdint>
+#include <limits>
 #include <tuple>
 
 #include "Engine/Object/Component.h"
@@ -42,6 +45,7 @@ class BattleEntity : public Engine::Component {
   EntityDefence* Defence() const { return defence.Get(); }
   EntityHitPoints* HitPoints() const { return hitPoints.Get(); }
   EntityBuff* Buff() const;
+  bool IsInitialised() const { return initialised; }
   EntityAbility* Ability() const { return ability.Get(); }
   EntityMovement* Movement() const { return movement.Get(); }
   EntityStatsModifier* StatsModifier() const { return statsModifier.Get(); }
@@ -59,6 +63,10 @@ class BattleEntity : public Engine::Component {
   Engine::Ref<EntityDefence> defence;
   Engine::Ref<EntityHitPoints> hitPoints;
   mutable Engine::Ref<EntityBuff> buff;
+  // EntityBuff::MadeCount() when the last look found no buff; none can have appeared since
+  // while it still reads the same.
+  static constexpr std::uint64_t NotMissed = std::numeric_limits<std::uint64_t>::max();
+  mutable std::uint64_t buffMissedAt = NotMissed;
   Engine::Ref<EntityAbility> ability;
   Engine::Ref<EntityMovement> movement;
   Engine::Ref<EntityStatsModifier> statsModifier;

@@ -19,8 +19,13 @@ float EntityHitPoints::MaxHitPoints() const {
   const EntityStatsModifier* modifier = entity != nullptr ? entity->StatsModifier() : nullptr;
   if (modifier == nullptr) modifier = GetComponent<EntityStatsModifier>();
   const float hitPointsModifier = modifier != nullptr ? modifier->HitPointsModifier() : 1.0f;
-  return baseHitPoints * hitPointsModifier *
-         EntityBuff::GetMultiplayer(Data::EntityBuffType::HitPoints, GetComponent<EntityBuff>());
+  // Through the entity once it is set up: it skips the search while no buff can have come.
+  // Going away, the entity's Ref reads null while the buff is still there to the finders.
+  const EntityBuff* buff = entity != nullptr && entity->IsInitialised() ? entity->Buff() : nullptr;
+  if (buff == nullptr && (entity == nullptr || !entity->IsInitialised() || IsDestroyed())) {
+    buff = GetComponent<EntityBuff>();
+  }
+  return baseHitPoints * hitPointsModifier * EntityBuff::GetMultiplayer(Data::EntityBuffType::HitPoints, buff);
 }
 
 void EntityHitPoints::Awake() {

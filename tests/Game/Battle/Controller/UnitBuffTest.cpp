@@ -12,6 +12,7 @@
 #include "Game/Battle/Data/UnitBuffsInfo.h"
 #include "Game/Battle/ViewController/BattleEntity.h"
 #include "Game/Battle/ViewController/EntityBuff.h"
+#include "Game/Battle/ViewController/EntityHitPoints.h"
 #include "Game/Core/Controller/Balance.h"
 #include "Game/Data/ProgressSlot.h"
 #include "Quillfern/Persistence/SlotBase.h"
@@ -136,6 +137,31 @@ TEST(EntityBuffs, OnlyTheMatchingBuffMultiplies) {
   EXPECT_FLOAT_EQ(EntityBuff::GetMultiplayer(EntityBuffType::Attack, &buff), 1.5f);
   EXPECT_FLOAT_EQ(EntityBuff::GetMultiplayer(EntityBuffType::HitPoints, &buff), 1);
   EXPECT_FLOAT_EQ(EntityBuff::GetMultiplayer(EntityBuffType::Attack, nullptr), 1);
+}
+
+// The entity stops searching for a buff once it found none, until some buff is made: one given
+// later, on this fighter or after another's, must still count at once for the mark and the
+// hit points.
+TEST(EntityBuffs, ABuffGivenAfterTheSpawnIsFoundAtOnce) {
+  Engine::Application app{Engine::ApplicationSettings{}};
+  Engine::GameObject& unit = app.Scenes().CreateGameObject("Unit");
+  auto& entity = unit.AddComponent<BattleEntity>();
+  auto& hitPoints = unit.AddComponent<Game::Battle::ViewController::EntityHitPoints>();
+  Game::Battle::Data::BattleEntityInfo row;
+  row.HP = 10;
+  hitPoints.Init(row);
+  entity.Init(Game::Battle::ViewController::EntityType::Spider, 1);
+  EXPECT_EQ(entity.Buff(), nullptr);
+  EXPECT_FLOAT_EQ(hitPoints.MaxHitPoints(), 10);
+  EXPECT_EQ(entity.Buff(), nullptr) << "asked again with no buff made";
+
+  app.Scenes().CreateGameObject("Other").AddComponent<EntityBuff>();
+  EXPECT_EQ(entity.Buff(), nullptr) << "another fighter's buff is not this one's";
+
+  auto& buff = unit.AddComponent<EntityBuff>();
+  buff.Init(EntityBuffType::HitPoints, 1.5f);
+  EXPECT_EQ(entity.Buff(), &buff);
+  EXPECT_FLOAT_EQ(hitPoints.MaxHitPoints(), 15);
 }
 
 }  // namespace UnitBuffTests

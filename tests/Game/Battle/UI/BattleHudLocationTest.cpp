@@ -307,6 +307,59 @@ TEST_F(BattleHudLocation, ReusedChangeNumbersAllocateNothing) {
   }
 }
 
+// The bars share their finished numbers: a change over one bar takes the number another bar
+// showed last (moved under it) instead of making a copy, and plays over the bar it now shows on;
+// only numbers floating at the same time need copies of their own.
+TEST_F(BattleHudLocation, AFinishedNumberServesAnotherBarsNextChange) {
+  BattleEntity* enemy = battle->Enemies().front().Get();
+  BattleEntity* spider = SpawnSpider();
+  ASSERT_NE(spider, nullptr);
+  app.Step(Frame);
+  EntityInfoBar* enemyBar = holder->FindBar(enemy);
+  EntityInfoBar* spiderBar = holder->FindBar(spider);
+  ASSERT_NE(enemyBar, nullptr);
+  ASSERT_NE(spiderBar, nullptr);
+  const Engine::Transform* start = spiderBar->GetGameObject().GetTransform().Find("Change Start");
+  ASSERT_NE(start, nullptr);
+
+  damage->OnUnitHitPointsChangedEvent.Invoke(enemy, -5);
+  ASSERT_EQ(ChangeNumbers(*enemyBar).size(), 1u);
+  Engine::UI::Text* number = ChangeNumbers(*enemyBar)[0];
+  Run(0.75f + 3 * Frame);
+  for (int round = 0; round < 4; ++round) {
+    SCOPED_TRACE(round);
+    BattleEntity* hit = round % 2 == 0 ? spider : enemy;
+    EntityInfoBar* bar = round % 2 == 0 ? spiderBar : enemyBar;
+    EntityInfoBar* other = round % 2 == 0 ? enemyBar : spiderBar;
+    std::uint64_t allocations = 0;
+    {
+      const Support::AllocationScope scope;
+      damage->OnUnitHitPointsChangedEvent.Invoke(hit, -6 - round);
+      allocations = scope.Count();
+    }
+    // The first move under the spider's bar may grow its list of children once.
+    if (round > 0) {
+      EXPECT_EQ(allocations, 0u);
+    }
+    ASSERT_EQ(ChangeNumbers(*bar).size(), 1u);
+    EXPECT_EQ(ChangeNumbers(*bar)[0], number);
+    EXPECT_TRUE(ChangeNumbers(*other).empty());
+    EXPECT_EQ(number->GetText(), std::to_string(-6 - round));
+    EXPECT_EQ(number->GetTransform().LocalPosition(), start->LocalPosition());
+    Run(0.25f);
+    EXPECT_GT(number->GetTransform().LocalPosition().y, start->LocalPosition().y) << "moves over its new bar";
+    Run(0.5f + 3 * Frame);
+    EXPECT_TRUE(ChangeNumbers(*bar).empty());
+  }
+
+  // Two at once: the one finished number, and one new copy.
+  damage->OnUnitHitPointsChangedEvent.Invoke(enemy, -1);
+  damage->OnUnitHitPointsChangedEvent.Invoke(spider, -1);
+  EXPECT_EQ(ChangeNumbers(*enemyBar).size(), 1u);
+  EXPECT_EQ(ChangeNumbers(*spiderBar).size(), 1u);
+  EXPECT_NE(ChangeNumbers(*enemyBar)[0], ChangeNumbers(*spiderBar)[0]);
+}
+
 TEST_F(BattleHudLocation, TheEndOfAWaveIsToldForThreeSeconds) {
   auto* label = app.Scenes().FindObjectOfType<Game::Battle::UI::EndBattleInfoLabel>(true);
   ASSERT_NE(label, nullptr);
