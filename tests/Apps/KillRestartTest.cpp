@@ -43,6 +43,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Support/ReadFile.h"
 #include "Apps/SaveKiller.h"
 
 extern char** environ;
@@ -60,13 +61,6 @@ constexpr int SavePeriod = 30;
 // Every other seven runs save every frame instead, so that passes are many and differ.
 constexpr int EveryFrame = 0;
 const char* const SlotNames[] = {"Economy", "Merge", "Battle", "Tycoon", "Progress", "Tutorial"};
-
-std::string Slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // Location, wave and attempts at it: a play-through only moves forward in this order (a won
 // wave resets the attempts, a completed location the wave).
@@ -112,7 +106,7 @@ Saved ReadSaved(const fs::path& data) {
   Saved saved;
   // A whole journal: the load finishes its renames first, so its buffers are what loads.
   std::set<std::string> journaled;
-  const std::string journal = Slurp(data / "Slots.journal");
+  const std::string journal = TestSupport::ReadWholeFile(data / "Slots.journal");
   if (journal.ends_with("\nend\n")) {
     std::istringstream lines(journal);
     std::string line;
@@ -126,7 +120,7 @@ Saved ReadSaved(const fs::path& data) {
     std::vector<const char*> extensions = {".slot", ".backup"};
     if (journaled.count(name) != 0 && fs::exists(data / (name + ".buffer"))) extensions.insert(extensions.begin(), ".buffer");
     for (const char* extension : extensions) {
-      const std::string text = Slurp(data / (name + extension));
+      const std::string text = TestSupport::ReadWholeFile(data / (name + extension));
       if (!text.empty() && nlohmann::json::accept(text)) {
         slot = nlohmann::json::parse(text);
         if (std::string_view(extension) == ".backup") ++saved.FromBackup;
@@ -150,7 +144,7 @@ Saved ReadSaved(const fs::path& data) {
     }
   }
   // The preferences are replaced whole by a rename, so they too must read after any kill.
-  if (fs::exists(data / "PlayerPrefs.json") && !nlohmann::json::accept(Slurp(data / "PlayerPrefs.json"))) {
+  if (fs::exists(data / "PlayerPrefs.json") && !nlohmann::json::accept(TestSupport::ReadWholeFile(data / "PlayerPrefs.json"))) {
     saved.AllReadable = false;
     saved.Problem += " PlayerPrefs.json does not parse;";
   }
@@ -162,7 +156,7 @@ Saved ReadSaved(const fs::path& data) {
 bool ShowsTheStep(SavePoint point, const SaveKill& kill, const fs::path& data) {
   std::error_code error;
   const auto parses = [](const fs::path& file) {
-    const std::string text = Slurp(file);
+    const std::string text = TestSupport::ReadWholeFile(file);
     return !text.empty() && nlohmann::json::accept(text);
   };
   switch (point) {
@@ -170,7 +164,7 @@ bool ShowsTheStep(SavePoint point, const SaveKill& kill, const fs::path& data) {
     case SavePoint::BufferOpened:
     case SavePoint::TargetWritten: return fs::exists(kill.File) && fs::file_size(kill.File, error) == 0;
     case SavePoint::BufferWritten: return parses(kill.File);
-    case SavePoint::JournalWritten: return Slurp(kill.File).ends_with("\nend\n");
+    case SavePoint::JournalWritten: return TestSupport::ReadWholeFile(kill.File).ends_with("\nend\n");
     case SavePoint::BufferClosed: {
       fs::path buffer = kill.File;
       buffer.replace_extension(".buffer");
@@ -222,7 +216,7 @@ class KillRestart : public testing::Test {
     content = scratch / "content";
     fs::copy(fs::path(MERGECAMP_SOURCE_DIR) / "data", content, fs::copy_options::recursive);
     nlohmann::json settings =
-        nlohmann::json::parse(Slurp(content / "settings" / "Storage.json"), nullptr, true, true);
+        nlohmann::json::parse(TestSupport::ReadWholeFile(content / "settings" / "Storage.json"), nullptr, true, true);
     settings["security"] = "Never";
     std::ofstream(content / "settings" / "Storage.json", std::ios::trunc) << settings.dump();
   }
@@ -305,7 +299,7 @@ class KillRestart : public testing::Test {
       const int status = killed.Status;
       if (!WIFSIGNALED(status) || WTERMSIG(status) != SIGKILL) {
         series.Problems.push_back("kill " + std::to_string(kill) + ": the run ended by itself, status " +
-                                  std::to_string(status) + "\n" + Slurp(scratch / "stderr.txt"));
+                                  std::to_string(status) + "\n" + TestSupport::ReadWholeFile(scratch / "stderr.txt"));
         break;
       }
       if (point != SavePoint::Anywhere) {
@@ -314,7 +308,7 @@ class KillRestart : public testing::Test {
         stoodStill = !killed.Landed;
       }
 
-      const std::vector<Stage> lines = ProgressLines(Slurp(scratch / "stdout.txt"));
+      const std::vector<Stage> lines = ProgressLines(TestSupport::ReadWholeFile(scratch / "stdout.txt"));
       series.GameMinutes += static_cast<long long>(lines.size());
       const Saved after = ReadSaved(scratch / "data");
       series.FromBackup += after.FromBackup;
@@ -396,12 +390,12 @@ TEST_F(KillRestart, EveryRestartResumesFromTheSavedProgress) {
   ASSERT_GT(last, 0);
   int status = 0;
   ASSERT_EQ(::waitpid(last, &status, 0), last);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << Slurp(scratch / "stderr.txt");
-  const std::vector<Stage> lines = ProgressLines(Slurp(scratch / "stdout.txt"));
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << TestSupport::ReadWholeFile(scratch / "stderr.txt");
+  const std::vector<Stage> lines = ProgressLines(TestSupport::ReadWholeFile(scratch / "stdout.txt"));
   ASSERT_FALSE(lines.empty());
   EXPECT_GE(lines.front(), series.Last.Progress);
   EXPECT_GE(lines.back().Location, 1);
-  const std::string log = Slurp(scratch / "data" / "mergecamp.log");
+  const std::string log = TestSupport::ReadWholeFile(scratch / "data" / "mergecamp.log");
   EXPECT_EQ(log.find("[Exception]"), std::string::npos) << log;
   for (const std::string name : SlotNames) {
     const bool loaded = log.find("/" + name + ".slot\n") != std::string::npos ||

@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Support/ReadFile.h"
 #include "SimulationReport.h"
 #include "Support/SceneFixture.h"
 
@@ -19,13 +20,6 @@
 namespace SimulateTests {
 
 namespace fs = std::filesystem;
-
-std::string Slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 struct Ran {
   int ExitCode = -1;
@@ -39,7 +33,7 @@ Ran Mergecamp(const std::string& arguments, const fs::path& scratch) {
   const std::string command = std::string("'") + MERGECAMP_EXE + "' " + arguments + " >'" + out.string() + "' 2>'" +
                               err.string() + "' </dev/null";
   const int status = std::system(command.c_str());
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(out), Slurp(err)};
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, TestSupport::ReadWholeFile(out), TestSupport::ReadWholeFile(err)};
 }
 
 // Short sweeps: three seeds of two game minutes each, enough to see the camp's first steps.
@@ -50,9 +44,9 @@ TEST(Simulate, TheSameSeedsGiveTheSameReportAndShardsJoinIntoIt) {
   const fs::path root = dir.Path();
   ASSERT_EQ(Mergecamp("simulate " + Sweep + " --report '" + (root / "a").string() + "'", root).ExitCode, 0);
   ASSERT_EQ(Mergecamp("simulate " + Sweep + " --report '" + (root / "b").string() + "'", root).ExitCode, 0);
-  const std::string whole = Slurp(root / "a.json");
+  const std::string whole = TestSupport::ReadWholeFile(root / "a.json");
   ASSERT_FALSE(whole.empty());
-  EXPECT_EQ(whole, Slurp(root / "b.json"));
+  EXPECT_EQ(whole, TestSupport::ReadWholeFile(root / "b.json"));
 
   for (const char* shard : {"1/2", "2/2"}) {
     const std::string name = std::string("part") + shard[0];
@@ -61,14 +55,14 @@ TEST(Simulate, TheSameSeedsGiveTheSameReportAndShardsJoinIntoIt) {
     // Not a terminal: plain progress lines.
     EXPECT_NE(ran.Stderr.find("simulate: "), std::string::npos);
   }
-  EXPECT_NE(Slurp(root / "part1.json"), whole);
+  EXPECT_NE(TestSupport::ReadWholeFile(root / "part1.json"), whole);
   const Ran merged = Mergecamp("simulate-merge '" + (root / "part1.json").string() + "' '" + (root / "part2.json").string() +
                                    "' --report '" + (root / "merged").string() + "'",
                                root);
   ASSERT_EQ(merged.ExitCode, 0) << merged.Stderr;
-  EXPECT_EQ(Slurp(root / "merged.json"), whole);
-  EXPECT_EQ(Slurp(root / "merged.html"), Slurp(root / "a.html"));
-  const std::string page = Slurp(root / "a.html");
+  EXPECT_EQ(TestSupport::ReadWholeFile(root / "merged.json"), whole);
+  EXPECT_EQ(TestSupport::ReadWholeFile(root / "merged.html"), TestSupport::ReadWholeFile(root / "a.html"));
+  const std::string page = TestSupport::ReadWholeFile(root / "a.html");
   EXPECT_NE(page.find("<svg"), std::string::npos);
   // Self-contained: nothing fetched from elsewhere.
   EXPECT_EQ(page.find("src="), std::string::npos);

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "Support/ReadFile.h"
 #include "Engine/Application.h"
 #include "Engine/Core/Event.h"
 #include "Engine/DI/ScopeContext.h"
@@ -183,13 +184,6 @@ TEST(StartUp, ANoticeShowsWhileProgressCannotBeSaved) {
 // The saves on a real full disk (a tiny tmpfs; needs the right to mount, so root): the player
 // is told in the run's language, the files saved before stay as they were, and saving comes
 // back by itself once there is room.
-std::string ReadAll(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
 struct DiskFullCase {
   Quillfern::Localization::DeviceLanguage Language;
   std::string Notice;
@@ -225,7 +219,7 @@ TEST_P(DiskFull, ThePlayerIsToldNothingSavedIsDamagedAndSavingResumes) {
   ASSERT_FALSE(storage->IsSavingFailing());
   ASSERT_TRUE(fs::is_regular_file(saves / "Progress.slot"));
   std::vector<std::pair<fs::path, std::string>> saved;
-  for (const auto& entry : fs::directory_iterator(saves)) saved.emplace_back(entry.path(), ReadAll(entry.path()));
+  for (const auto& entry : fs::directory_iterator(saves)) saved.emplace_back(entry.path(), TestSupport::ReadWholeFile(entry.path()));
 
   {
     const int fd = ::open((saves / "filler").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -251,7 +245,7 @@ TEST_P(DiskFull, ThePlayerIsToldNothingSavedIsDamagedAndSavingResumes) {
   Engine::GameObject* text = run.app.Scenes().Find("ProjectRootScope/Save Notice Canvas/Save Notice/Text");
   ASSERT_NE(text, nullptr);
   EXPECT_EQ(text->GetComponent<Engine::UI::Text>()->GetText(), GetParam().Notice);
-  for (const auto& [file, bytes] : saved) EXPECT_EQ(ReadAll(file), bytes) << file;
+  for (const auto& [file, bytes] : saved) EXPECT_EQ(TestSupport::ReadWholeFile(file), bytes) << file;
   for (const auto& entry : fs::directory_iterator(saves)) {
     EXPECT_NE(entry.path().extension(), ".buffer") << "a partial copy is left behind: " << entry.path();
   }
